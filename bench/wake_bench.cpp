@@ -1,0 +1,78 @@
+// Parsing and laying out a packet, and one SendWakePacket against the same five
+// system calls made directly. Run through scripts/bench, inside the test network.
+#include "wake/wake.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <arpa/inet.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+void BM_ParseAndBuild(benchmark::State& state) {
+    std::string text = "00-1b-21-3a-4f-5c";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(text.data());
+        wake::WakePacket packet = wake::BuildWakePacket(wake::ParseHardwareAddress(text));
+        benchmark::DoNotOptimize(packet);
+    }
+}
+BENCHMARK(BM_ParseAndBuild);
+
+void BM_SendWakePacket(benchmark::State& state) {
+    for (auto _ : state) {
+        wake::SendWakePacket("00-1b-21-3a-4f-5c");
+    }
+}
+BENCHMARK(BM_SendWakePacket);
+
+// The floor: socket, broadcast on, sendto, broadcast off, close, with no checks.
+void BM_RawSystemCalls(benchmark::State& state) {
+    const wake::WakePacket packet =
+        wake::BuildWakePacket(wake::ParseHardwareAddress("00-1b-21-3a-4f-5c"));
+    sockaddr_in destination{};
+    destination.sin_family = AF_INET;
+    destination.sin_port = htons(wake::kWakePort);
+    destination.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+    const int on = 1;
+    const int off = 0;
+    for (auto _ : state) {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+        ::sendto(fd, packet.data(), packet.size(), 0,
+                 reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
+        ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &off, sizeof off);
+        ::close(fd);
+    }
+}
+BENCHMARK(BM_RawSystemCalls);
+
+// Refuses to broadcast anywhere but in a namespace that has nothing but loopback.
+bool OnlyLoopback() {
+    struct if_nameindex* interfaces = ::if_nameindex();
+    bool only = interfaces != nullptr;
+    for (auto* entry = interfaces; only && entry->if_index != 0; ++entry) {
+        only = std::string(entry->if_name) == "lo";
+    }
+    ::if_freenameindex(interfaces);
+    return only;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!OnlyLoopback()) {
+        std::fputs("wake_bench: run it through scripts/bench, inside a private network\n", stderr);
+        return EXIT_FAILURE;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return EXIT_SUCCESS;
+}
