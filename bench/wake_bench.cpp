@@ -1,5 +1,5 @@
 // Parsing and laying out a packet, and one SendWakePacket against the same five
-// system calls made directly. Run through scripts/bench, inside the test network.
+// system calls made directly. Run through bench/run-benchmarks, inside the test network.
 #include "wake/wake.h"
 
 #include <benchmark/benchmark.h>
@@ -68,7 +68,7 @@ bool OnlyLoopback() {
 
 int main(int argc, char** argv) {
     if (!OnlyLoopback()) {
-        std::fputs("wake_bench: run it through scripts/bench, inside a private network\n", stderr);
+        std::fputs("wake_bench: run it through bench/run-benchmarks, inside a private network\n", stderr);
         return EXIT_FAILURE;
     }
     benchmark::Initialize(&argc, argv);

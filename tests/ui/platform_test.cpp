@@ -1,0 +1,154 @@
+// The small platform layer under the window: titles, box texts, 8-bit text, the timer.
+#include "ui/platform/application_title.h"
+#include "ui/platform/latin1_text.h"
+#include "ui/platform/message_boxes.h"
+#include "ui/platform/repeat_timer.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct TitleCase {
+    const char* name;
+    QString executablePath;
+    QString title;
+};
+
+class ApplicationTitleTest : public testing::TestWithParam<TitleCase> {};
+
+TEST_P(ApplicationTitleTest, FileNameUpToTheFirstDotWithTheRestLowerCased) {
+    EXPECT_EQ(ui::ApplicationTitle(GetParam().executablePath), GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, ApplicationTitleTest,
+    testing::Values(TitleCase{"Plain", "/usr/bin/lanwake", "lanwake"},
+                    TitleCase{"FirstLetterKeepsItsCase", "/opt/LanWake", "Lanwake"},
+                    TitleCase{"AllUpperCase", "LANWAKE", "Lanwake"},
+                    TitleCase{"UpToTheFirstDot", "/tmp/Wake.On.Lan.exe", "Wake"},
+                    TitleCase{"DotInTheFolderDoesNotCount", "/home/a.b/lanwake", "lanwake"},
+                    TitleCase{"LeadingDot", "/tmp/.hidden", ""}, TitleCase{"OneLetter", "X", "X"},
+                    TitleCase{"NonAscii", QString::fromUtf8("/tmp/\u00c9VEIL.bin"),
+                              QString::fromUtf8("\u00c9veil")}),
+    [](const testing::TestParamInfo<TitleCase>& info) { return info.param.name; });
+
+TEST(ApplicationTitleTest, OfTheRunningProgramComesFromItsExecutable) {
+    EXPECT_EQ(ui::ApplicationTitle(), "ui_tests");
+}
+
+struct ErrorTextCase {
+    const char* name;
+    std::string message;
+    QString text;
+};
+
+class ErrorBoxTextTest : public testing::TestWithParam<ErrorTextCase> {};
+
+TEST_P(ErrorBoxTextTest, AddsADotOnlyAfterALastByteThatSortsAfterIt) {
+    EXPECT_EQ(ui::ErrorBoxText(GetParam().message), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, ErrorBoxTextTest,
+    testing::Values(
+        ErrorTextCase{"Letter", "Not enough timers available", "Not enough timers available."},
+        ErrorTextCase{"Dot", "Not all bytes sent.", "Not all bytes sent."},
+        ErrorTextCase{"SocketError", "Socket Error # 101\r\nNetwork is unreachable.",
+                      "Socket Error # 101\r\nNetwork is unreachable."},
+        ErrorTextCase{"Empty", "", ""}, ErrorTextCase{"ExclamationSortsBefore", "Stop!", "Stop!"},
+        ErrorTextCase{"DashSortsBefore", "a-", "a-"}, ErrorTextCase{"SlashSortsAfter", "a/", "a/."},
+        ErrorTextCase{"Digit", "error 7", "error 7."},
+        ErrorTextCase{"LineBreakSortsBefore", "line\n", "line\n"},
+        ErrorTextCase{"HighByteSortsAfter", "caf\xc3\xa9", QString::fromUtf8("caf\u00e9.")}),
+    [](const testing::TestParamInfo<ErrorTextCase>& info) { return info.param.name; });
+
+struct Latin1Case {
+    const char* name;
+    QString text;
+    std::string bytes;
+};
+
+class Latin1BytesTest : public testing::TestWithParam<Latin1Case> {};
+
+TEST_P(Latin1BytesTest, OneByteForEachCharacter) {
+    EXPECT_EQ(ui::Latin1Bytes(GetParam().text), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Latin1BytesTest,
+    testing::Values(Latin1Case{"Ascii", "00-11-22-33-44-55", "00-11-22-33-44-55"},
+                    Latin1Case{"Empty", "", ""},
+                    Latin1Case{"Latin1", QString::fromUtf8("\u00e9\u00ff"), "\xe9\xff"},
+                    Latin1Case{"OutsideLatin1", QString::fromUtf8("\u20ac1"), "?1"},
+                    Latin1Case{"OutsideTheBasicPlane", QString::fromUtf8("a\U0001F600b"), "a?b"}),
+    [](const testing::TestParamInfo<Latin1Case>& info) { return info.param.name; });
+
+TEST(TRepeatTimerTest, TimerThatCannotStartThrowsAndStillCountsAsOn) {
+    // Qt starts no timer on a thread without an event loop of its own.
+    std::string failure;
+    bool enabledAfterwards = false;
+    std::thread([&] {
+        ui::TRepeatTimer timer(1000ms, [] {});
+        try {
+            timer.SetEnabled(true);
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+        enabledAfterwards = timer.Enabled();
+    }).join();
+
+    EXPECT_EQ(failure, "Not enough timers available");
+    EXPECT_TRUE(enabledAfterwards);
+}
+
+TEST(TRepeatTimerTest, TickStillQueuedWhenTheTimerIsSwitchedOffIsDropped) {
+    for (const bool switchedBackOn : {false, true}) {
+        int ticks = 0;
+        ui::TRepeatTimer timer(1ms, [&] { ++ticks; });
+        auto* qtTimer = timer.findChild<QTimer*>();
+        ASSERT_NE(qtTimer, nullptr);
+        // Connected after the timer's own slot, so this runs once the tick is queued.
+        bool switchedOff = false;
+        QObject::connect(qtTimer, &QTimer::timeout, &timer, [&] {
+            if (!switchedOff) {
+                switchedOff = true;
+                timer.SetEnabled(false);
+                timer.SetEnabled(switchedBackOn);
+                qtTimer->stop();
+            }
+        });
+        timer.SetEnabled(true);
+        for (int i = 0; i < 50 && !switchedOff; ++i) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+
+        EXPECT_TRUE(switchedOff);
+        EXPECT_EQ(ticks, 0) << (switchedBackOn ? "switched off and on" : "switched off");
+    }
+}
+
+TEST(TRepeatTimerTest, FirstTickComesOnePeriodAfterEnabling) {
+    int ticks = 0;
+    ui::TRepeatTimer timer(300ms, [&] { ++ticks; });
+    const auto enabled = std::chrono::steady_clock::now();
+    timer.SetEnabled(true);
+    while (ticks == 0 && std::chrono::steady_clock::now() - enabled < 5s) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - enabled;
+    EXPECT_EQ(ticks, 1);
+    EXPECT_GE(elapsed, 290ms);
+    EXPECT_LT(elapsed, 3s);
+}
+
+} // namespace

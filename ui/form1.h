@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/platform/repeat_timer.h"
+#include "ui_form1.h"
+
+#include <QWidget>
+
+#include <chrono>
+
+namespace ui {
+
+// The program's one window. Its mode is the check state of CheckBox1 and whether it
+// repeats is the enabled flag of Timer1; Button1's caption follows the two.
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds kRepeatPeriod{1000};
+
+    explicit TForm1(std::chrono::milliseconds repeatPeriod = kRepeatPeriod,
+                    QWidget* parent = nullptr);
+
+    void CheckBox1Click();
+    void Button1Click();
+    void Timer1Timer();
+
+private:
+    void SendWakePacketForEdit1() const;
+
+    Ui::TForm1 ui_;
+    TRepeatTimer Timer1;
+};
+
+} // namespace ui

@@ -1,0 +1,49 @@
+#include "ui/platform/message_boxes.h"
+
+#include "ui/platform/application_title.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace ui {
+namespace {
+
+void CentreOnScreen(QMessageBox& box) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    box.adjustSize();
+    box.move(screen->availableGeometry().center() - box.rect().center());
+}
+
+void ExecOkBox(QMessageBox::Icon icon, const QString& text, bool centred) {
+    QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    if (centred) {
+        CentreOnScreen(box);
+    }
+    box.exec();
+}
+
+} // namespace
+
+QString ErrorBoxText(std::string_view message) {
+    QString text = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
+        text += u'.';
+    }
+    return text;
+}
+
+void ShowErrorBox(std::string_view message) {
+    ExecOkBox(QMessageBox::Critical, ErrorBoxText(message), false);
+}
+
+void ShowMessage(const QString& text) {
+    ExecOkBox(QMessageBox::NoIcon, text, true);
+}
+
+} // namespace ui
