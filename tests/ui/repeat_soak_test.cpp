@@ -1,0 +1,160 @@
+// Repeat mode left running: ten thousand ticks at a 1 ms period, through the real window
+// and real sockets, with the box left open or closed at once, and with every send failing.
+#include "tests/support/gui_observers.h"
+#include "tests/support/test_network.h"
+#include "ui/form1.h"
+#include "wake/wake.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::TModalBoxWatcher;
+using testing_support::WaitUntil;
+
+constexpr std::size_t kTicks = 10'000;
+constexpr long kMaxGrowthKiB = 2048;
+
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+bool MemoryIsMeasurable() {
+#if defined(__SANITIZE_ADDRESS__)
+    return false; // the sanitizer's quarantine holds freed memory on purpose
+#else
+    return true;
+#endif
+}
+
+// Counts the datagrams that arrive, and any that differ from the expected packet,
+// from a timer of its own so it keeps counting inside the box's nested event loop.
+class TDatagramCounter : public QObject {
+public:
+    explicit TDatagramCounter(const wake::WakePacket& expected)
+        : expected_(expected.begin(), expected.end()) {
+        connect(&poll_, &QTimer::timeout, this, [this] {
+            while (auto datagram = receiver_.TryReceive()) {
+                ++count_;
+                wrong_ += *datagram != expected_ ? 1 : 0;
+            }
+        });
+        poll_.start(1ms);
+    }
+    std::size_t Count() const { return count_; }
+    std::size_t Wrong() const { return wrong_; }
+
+private:
+    testing_support::TUdpReceiver receiver_;
+    testing_support::Datagram expected_;
+    QTimer poll_;
+    std::size_t count_ = 0;
+    std::size_t wrong_ = 0;
+};
+
+class RepeatSoakTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (testing_support::SkipUnlessPrivateNetwork()) {
+            return;
+        }
+        form_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
+        auto* timer = form_.findChild<QTimer*>();
+        ASSERT_NE(timer, nullptr);
+        QObject::connect(timer, &QTimer::timeout, [this] { ++timeouts_; });
+    }
+
+    void Start() {
+        form_.findChild<QCheckBox*>("CheckBox1")->click();
+        form_.findChild<QPushButton*>("Button1")->click();
+    }
+    void Stop() { form_.findChild<QCheckBox*>("CheckBox1")->click(); }
+
+    // Runs ticks until done holds, then stops; the last tick may still be queued then.
+    void RunUntil(const std::function<bool()>& done) {
+        Start();
+        ASSERT_TRUE(WaitUntil(done, 300s));
+        Stop();
+        QTest::qWait(50);
+    }
+
+    ui::TForm1 form_{1ms};
+    std::size_t timeouts_ = 0;
+};
+
+class RepeatSoakSendingTest : public RepeatSoakTest,
+                              public testing::WithParamInterface<bool /* box left open */> {};
+
+TEST_P(RepeatSoakSendingTest, EveryTickSendsOneBoxAtMostAndNothingLeaks) {
+    const bool boxLeftOpen = GetParam();
+    TDatagramCounter datagrams(wake::BuildWakePacket(
+        wake::ParseHardwareAddress(form_.findChild<QLineEdit*>("Edit1")->text().toStdString())));
+    TModalBoxWatcher boxes;
+    if (boxLeftOpen) {
+        boxes.KeepOpenUntil([&] { return datagrams.Count() >= kTicks; });
+    }
+    const std::size_t descriptors = testing_support::OpenFileDescriptorCount();
+    long residentAtWarmUp = -1;
+
+    RunUntil([&] {
+        if (residentAtWarmUp < 0 && datagrams.Count() >= 200) {
+            residentAtWarmUp = ResidentKiB();
+        }
+        return datagrams.Count() >= kTicks && TModalBoxWatcher::OpenBoxCount() == 0;
+    });
+
+    EXPECT_EQ(datagrams.Wrong(), 0u);
+    EXPECT_GE(datagrams.Count() + 1, timeouts_) << "a tick did not send";
+    EXPECT_LE(datagrams.Count(), timeouts_);
+    EXPECT_EQ(boxes.MostOpenAtOnce(), 1u);
+    if (boxLeftOpen) {
+        EXPECT_EQ(boxes.Boxes().size(), 1u);
+    } else {
+        EXPECT_GT(boxes.Boxes().size(), 1u);
+    }
+    EXPECT_EQ(testing_support::OpenFileDescriptorCount(), descriptors);
+    if (MemoryIsMeasurable()) {
+        EXPECT_LT(ResidentKiB() - residentAtWarmUp, kMaxGrowthKiB);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, RepeatSoakSendingTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "LeftOpen" : "ClosedAtOnce";
+                         });
+
+TEST_F(RepeatSoakTest, TenThousandFailingSendsCloseTheirSocketsAndShowTheErrorBox) {
+    TModalBoxWatcher boxes;
+    const std::size_t descriptors = testing_support::OpenFileDescriptorCount();
+    {
+        testing_support::TScopedUnroutedNetwork unrouted;
+        RunUntil([&] { return timeouts_ >= kTicks && TModalBoxWatcher::OpenBoxCount() == 0; });
+    }
+
+    ASSERT_FALSE(boxes.Boxes().empty());
+    for (const auto& box : boxes.Boxes()) {
+        ASSERT_EQ(box.icon, QMessageBox::Critical);
+        ASSERT_EQ(box.text,
+                  "Socket Error # " + QString::number(ENETUNREACH) + "\r\nNetwork is unreachable.");
+    }
+    EXPECT_EQ(boxes.MostOpenAtOnce(), 1u);
+    EXPECT_EQ(testing_support::OpenFileDescriptorCount(), descriptors);
+}
+
+} // namespace
