@@ -1,11 +1,15 @@
 #include "ui/form1.h"
 
+#include "ui/address_hint.h"
 #include "ui/platform/event_handler.h"
 #include "ui/platform/latin1_text.h"
 #include "ui/platform/message_boxes.h"
 #include "wake/wake.h"
 
+#include <QAction>
 #include <QFont>
+#include <QIcon>
+#include <QStyle>
 
 namespace ui {
 namespace {
@@ -18,6 +22,16 @@ QFont WindowFont() {
     return font;
 }
 
+QString Button1Help(const QString& caption) {
+    if (caption == QLatin1String("Start")) {
+        return QStringLiteral("Start sending one wake-up packet every second");
+    }
+    if (caption == QLatin1String("Stop")) {
+        return QStringLiteral("Stop sending packets");
+    }
+    return QStringLiteral("Send one wake-up packet now");
+}
+
 } // namespace
 
 TForm1::TForm1(std::chrono::milliseconds repeatPeriod, QWidget* parent)
@@ -28,6 +42,13 @@ TForm1::TForm1(std::chrono::milliseconds repeatPeriod, QWidget* parent)
     Timer1.setObjectName(QStringLiteral("Timer1"));
     setFont(WindowFont());
     setBackgroundRole(QPalette::Button);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/lanwake.svg")));
+    SetButton1Caption(ui_.Button1->text());
+
+    addressWarning_ = ui_.Edit1->addAction(style()->standardIcon(QStyle::SP_MessageBoxWarning),
+                                           QLineEdit::TrailingPosition);
+    connect(ui_.Edit1, &QLineEdit::textChanged, this, &TForm1::ShowAddressHint);
+    ShowAddressHint();
 
     ConnectEventHandler(ui_.Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     ConnectEventHandler(ui_.CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
@@ -36,10 +57,10 @@ TForm1::TForm1(std::chrono::milliseconds repeatPeriod, QWidget* parent)
 void TForm1::CheckBox1Click() {
     if (ui_.CheckBox1->isChecked()) {
         ui_.Edit2->setEnabled(true);
-        ui_.Button1->setText(QStringLiteral("Start"));
+        SetButton1Caption(QStringLiteral("Start"));
     } else {
         ui_.Edit2->setEnabled(false);
-        ui_.Button1->setText(QStringLiteral("Send"));
+        SetButton1Caption(QStringLiteral("Send"));
         Timer1.SetEnabled(false);
     }
 }
@@ -48,10 +69,10 @@ void TForm1::Button1Click() {
     if (!ui_.CheckBox1->isChecked()) {
         SendWakePacketForEdit1();
     } else if (Timer1.Enabled()) {
-        ui_.Button1->setText(QStringLiteral("Start"));
+        SetButton1Caption(QStringLiteral("Start"));
         Timer1.SetEnabled(false);
     } else {
-        ui_.Button1->setText(QStringLiteral("Stop"));
+        SetButton1Caption(QStringLiteral("Stop"));
         Timer1.SetEnabled(true);
     }
 }
@@ -59,6 +80,18 @@ void TForm1::Button1Click() {
 void TForm1::Timer1Timer() {
     SendWakePacketForEdit1();
     Timer1.ShowTickBox([] { ShowMessage(QStringLiteral("p")); });
+}
+
+void TForm1::SetButton1Caption(const QString& caption) {
+    ui_.Button1->setText(caption);
+    ui_.Button1->setToolTip(Button1Help(caption));
+    ui_.Button1->setAccessibleDescription(Button1Help(caption));
+}
+
+void TForm1::ShowAddressHint() {
+    const auto hint = AddressHint(ui_.Edit1->text());
+    addressWarning_->setVisible(hint.has_value());
+    addressWarning_->setToolTip(hint.value_or(QString()));
 }
 
 void TForm1::SendWakePacketForEdit1() const {

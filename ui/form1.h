@@ -26,9 +26,13 @@ public:
 
 private:
     void SendWakePacketForEdit1() const;
+    // Sets the caption with the help that says what the button does under it.
+    void SetButton1Caption(const QString& caption);
+    void ShowAddressHint();
 
     Ui::TForm1 ui_;
     TRepeatTimer Timer1;
+    QAction* addressWarning_ = nullptr;
 };
 
 } // namespace ui

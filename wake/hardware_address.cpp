@@ -50,6 +50,32 @@ constexpr std::uint8_t PairValueOrZero(char high, char low) {
 
 } // namespace
 
+bool IsWellFormedHardwareAddress(std::string_view text) {
+    const std::string_view trimmed = Trim(text);
+    if (trimmed.size() != kAddressTextLength) {
+        return false;
+    }
+    for (std::size_t pair = 0; pair < trimmed.size(); pair += kPairStride) {
+        if (!HexDigitValue(trimmed[pair]) || !HexDigitValue(trimmed[pair + 1])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string FormatHardwareAddress(const HardwareAddress& address) {
+    constexpr std::string_view kDigits = "0123456789abcdef";
+    std::string text;
+    for (const std::uint8_t byte : address) {
+        if (!text.empty()) {
+            text += '-';
+        }
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 0x0F];
+    }
+    return text;
+}
+
 HardwareAddress ParseHardwareAddress(std::string_view text) {
     HardwareAddress address{};
     const std::string_view trimmed = Trim(text);

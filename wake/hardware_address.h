@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace wake {
@@ -13,5 +14,12 @@ using HardwareAddress = std::array<std::uint8_t, 6>;
 // 17 bytes after trimming gives the all-zero address, and a pair that is not two
 // hexadecimal digits gives a zero byte.
 HardwareAddress ParseHardwareAddress(std::string_view text);
+
+// True when ParseHardwareAddress reads every pair of text as written: 17 bytes after
+// trimming, each pair two hexadecimal digits.
+bool IsWellFormedHardwareAddress(std::string_view text);
+
+// "00-11-22-33-44-55", in lower case.
+std::string FormatHardwareAddress(const HardwareAddress& address);
 
 } // namespace wake

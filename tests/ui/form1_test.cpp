@@ -5,6 +5,7 @@
 #include "ui/platform/application_title.h"
 #include "wake/wake.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -135,6 +136,83 @@ INSTANTIATE_TEST_SUITE_P(
                     TransitionCase{
                         "CheckAfterThatIsStopped", {'c', 'b', 'c', 'c'}, kRepeatStopped}),
     [](const testing::TestParamInfo<TransitionCase>& info) { return info.param.name; });
+
+TEST_F(Form1Test, EveryControlHasHelpAndAnAccessibleNameAndTheWindowItsIcon) {
+    for (QWidget* control : std::initializer_list<QWidget*>{Edit1(), CheckBox1(), Edit2()}) {
+        EXPECT_FALSE(control->toolTip().isEmpty()) << control->objectName().toStdString();
+        EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
+        EXPECT_FALSE(control->accessibleDescription().isEmpty())
+            << control->objectName().toStdString();
+    }
+    EXPECT_TRUE(Edit1()->toolTip().contains("00-11-22-33-44-55"));
+    EXPECT_TRUE(Edit2()->toolTip().contains("Not used"));
+    EXPECT_TRUE(CheckBox1()->toolTip().contains("every second"));
+
+    EXPECT_FALSE(form_.windowIcon().isNull());
+    EXPECT_FALSE(form_.windowIcon().pixmap(16, 16).isNull());
+}
+
+TEST_F(Form1Test, ButtonHelpFollowsWhatTheButtonDoesNow) {
+    EXPECT_TRUE(Button1()->toolTip().contains("Send one"));
+    ClickCheckBox1();
+    EXPECT_TRUE(Button1()->toolTip().contains("Start sending"));
+    ClickButton1();
+    EXPECT_TRUE(Button1()->toolTip().contains("Stop"));
+    EXPECT_EQ(Button1()->accessibleDescription(), Button1()->toolTip());
+    ClickCheckBox1();
+    EXPECT_TRUE(Button1()->toolTip().contains("Send one"));
+}
+
+struct HintCase {
+    const char* name;
+    QString text;
+    std::optional<QString> hint;
+};
+
+class Form1AddressHintTest : public Form1Test, public testing::WithParamInterface<HintCase> {
+protected:
+    QAction* Warning() {
+        const auto actions = Edit1()->actions();
+        return actions.isEmpty() ? nullptr : actions.front();
+    }
+};
+
+TEST_P(Form1AddressHintTest, WarningIconShowsForTextThatIsNotAWellFormedAddress) {
+    Edit1()->clear();
+    QTest::keyClicks(Edit1(), GetParam().text);
+    ASSERT_NE(Warning(), nullptr);
+
+    EXPECT_EQ(Warning()->isVisible(), GetParam().hint.has_value());
+    if (GetParam().hint) {
+        EXPECT_EQ(Warning()->toolTip(), *GetParam().hint);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Form1AddressHintTest,
+    testing::Values(
+        HintCase{"WellFormed", "00-11-22-33-44-55", std::nullopt},
+        HintCase{"Colons", "0A:bc:DE:f0:12:34", std::nullopt},
+        HintCase{"BlanksAround", "  00-11-22-33-44-55 ", std::nullopt},
+        HintCase{"Short", "00-11-22-33-44-5",
+                 "Not a well-formed address: a packet for 00-00-00-00-00-00 would be sent"},
+        HintCase{"BadPair", "00-11-22-33-44-5x",
+                 "Not a well-formed address: a packet for 00-11-22-33-44-00 would be sent"},
+        HintCase{"Empty", "",
+                 "Not a well-formed address: a packet for 00-00-00-00-00-00 would be sent"}),
+    [](const testing::TestParamInfo<HintCase>& info) { return info.param.name; });
+
+TEST_F(Form1Test, AddressHintFollowsTheTypingAndShowsNoBox) {
+    TModalBoxWatcher boxes;
+    auto* warning = Edit1()->actions().front();
+    EXPECT_FALSE(warning->isVisible()) << "the default address is well formed";
+    QTest::keyClick(Edit1(), Qt::Key_Backspace);
+    EXPECT_TRUE(warning->isVisible());
+    QTest::keyClick(Edit1(), Qt::Key_C);
+    EXPECT_FALSE(warning->isVisible());
+    testing_support::ProcessEventsFor(50ms);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
 
 // The tests below send, so they run only inside the private test network.
 class Form1NetworkTest : public Form1Test {

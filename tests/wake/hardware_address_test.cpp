@@ -69,3 +69,39 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<AddressCase>& info) { return info.param.name; });
 
 } // namespace
+
+namespace {
+
+struct WellFormedCase {
+    const char* name;
+    std::string text;
+    bool wellFormed;
+};
+
+class IsWellFormedHardwareAddressTest : public testing::TestWithParam<WellFormedCase> {};
+
+TEST_P(IsWellFormedHardwareAddressTest, AgreesWithHowTheParserReadsTheText) {
+    EXPECT_EQ(wake::IsWellFormedHardwareAddress(GetParam().text), GetParam().wellFormed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IsWellFormedHardwareAddressTest,
+    testing::Values(WellFormedCase{"Dashes", "00-11-22-33-44-55", true},
+                    WellFormedCase{"AnySeparator", "0a:Bc.de/f0x12 34", true},
+                    WellFormedCase{"BlanksAround", " \t00-11-22-33-44-55\r\n", true},
+                    WellFormedCase{"ZeroAddressWrittenOut", "00-00-00-00-00-00", true},
+                    WellFormedCase{"Short", "00-11-22-33-44-5", false},
+                    WellFormedCase{"Long", "00-11-22-33-44-55-66", false},
+                    WellFormedCase{"Empty", "", false},
+                    WellFormedCase{"BadFirstPair", "AG-11-22-33-44-55", false},
+                    WellFormedCase{"BadLastPair", "00-11-22-33-44-5g", false},
+                    WellFormedCase{"SignInPair", "+5-11-22-33-44-55", false}),
+    [](const testing::TestParamInfo<WellFormedCase>& info) { return info.param.name; });
+
+TEST(FormatHardwareAddressTest, WritesLowerCasePairsWithDashes) {
+    EXPECT_EQ(wake::FormatHardwareAddress({0x00, 0x1B, 0x21, 0xA0, 0xFF, 0x05}),
+              "00-1b-21-a0-ff-05");
+    EXPECT_EQ(wake::FormatHardwareAddress({}), "00-00-00-00-00-00");
+}
+
+} // namespace
