@@ -35,20 +35,6 @@ double SecondsSinceProcessStart() {
     return secondsSinceBoot - startedAfterBoot;
 }
 
-long ResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long value = 0;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            status >> value;
-            return value;
-        }
-        status.ignore(4096, '\n');
-    }
-    return -1;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -93,7 +79,7 @@ int main(int argc, char* argv[]) {
     std::printf("drift over the run:        %.3f ms\n",
                 total - 1000.0 * static_cast<double>(arrivals.size() - 1));
     std::printf("start-up to window shown:  %.0f ms\n", startUp * 1000);
-    std::printf("resident memory:           %ld KiB\n", ResidentKiB());
+    std::printf("resident memory:           %ld KiB\n", testing_support::ResidentMemoryKiB());
     std::printf("boxes shown:               %zu\n", boxes.Boxes().size());
     return 0;
 }

@@ -1,5 +1,6 @@
 // Parsing and laying out a packet, and one SendWakePacket against the same five
 // system calls made directly. Run through bench/run-benchmarks, inside the test network.
+#include "tests/support/test_network.h"
 #include "wake/wake.h"
 
 #include <benchmark/benchmark.h>
@@ -8,7 +9,6 @@
 #include <string>
 
 #include <arpa/inet.h>
-#include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -53,22 +53,12 @@ void BM_RawSystemCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_RawSystemCalls);
 
-// Refuses to broadcast anywhere but in a namespace that has nothing but loopback.
-bool OnlyLoopback() {
-    struct if_nameindex* interfaces = ::if_nameindex();
-    bool only = interfaces != nullptr;
-    for (auto* entry = interfaces; only && entry->if_index != 0; ++entry) {
-        only = std::string(entry->if_name) == "lo";
-    }
-    ::if_freenameindex(interfaces);
-    return only;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!OnlyLoopback()) {
-        std::fputs("wake_bench: run it through bench/run-benchmarks, inside a private network\n", stderr);
+    if (!testing_support::InPrivateNetwork()) {
+        std::fputs("wake_bench: run it through bench/run-benchmarks, inside a private network\n",
+                   stderr);
         return EXIT_FAILURE;
     }
     benchmark::Initialize(&argc, argv);

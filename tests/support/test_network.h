@@ -29,4 +29,7 @@ private:
 
 std::size_t OpenFileDescriptorCount();
 
+// This process's resident memory, from /proc/self/status.
+long ResidentMemoryKiB();
+
 } // namespace testing_support

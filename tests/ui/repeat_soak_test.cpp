@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -23,16 +22,6 @@ using testing_support::WaitUntil;
 
 constexpr std::size_t kTicks = 10'000;
 constexpr long kMaxGrowthKiB = 2048;
-
-long ResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return -1;
-}
 
 bool MemoryIsMeasurable() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -114,7 +103,7 @@ TEST_P(RepeatSoakSendingTest, EveryTickSendsOneBoxAtMostAndNothingLeaks) {
 
     RunUntil([&] {
         if (residentAtWarmUp < 0 && datagrams.Count() >= 200) {
-            residentAtWarmUp = ResidentKiB();
+            residentAtWarmUp = testing_support::ResidentMemoryKiB();
         }
         return datagrams.Count() >= kTicks && TModalBoxWatcher::OpenBoxCount() == 0;
     });
@@ -130,7 +119,7 @@ TEST_P(RepeatSoakSendingTest, EveryTickSendsOneBoxAtMostAndNothingLeaks) {
     }
     EXPECT_EQ(testing_support::OpenFileDescriptorCount(), descriptors);
     if (MemoryIsMeasurable()) {
-        EXPECT_LT(ResidentKiB() - residentAtWarmUp, kMaxGrowthKiB);
+        EXPECT_LT(testing_support::ResidentMemoryKiB() - residentAtWarmUp, kMaxGrowthKiB);
     }
 }
 
