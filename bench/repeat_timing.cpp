@@ -2,6 +2,7 @@
 // datagrams arrive, how long the window took to come up and how much memory it holds.
 // Run through bench/measure-repeat, inside the private test network.
 #include "tests/support/gui_observers.h"
+#include "tests/support/process_usage.h"
 #include "tests/support/test_network.h"
 #include "ui/form1.h"
 

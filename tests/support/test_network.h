@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef>
-
 namespace testing_support {
 
 // True when this process sees no network interface but loopback: the private
@@ -26,10 +24,5 @@ public:
 private:
     int originalNamespace_;
 };
-
-std::size_t OpenFileDescriptorCount();
-
-// This process's resident memory, from /proc/self/status.
-long ResidentMemoryKiB();
 
 } // namespace testing_support

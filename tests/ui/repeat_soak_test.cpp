@@ -1,6 +1,7 @@
 // Repeat mode left running: ten thousand ticks at a 1 ms period, through the real window
 // and real sockets, with the box left open or closed at once, and with every send failing.
 #include "tests/support/gui_observers.h"
+#include "tests/support/process_usage.h"
 #include "tests/support/test_network.h"
 #include "ui/form1.h"
 #include "wake/wake.h"

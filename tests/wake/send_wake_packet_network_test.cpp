@@ -1,4 +1,5 @@
 // SendWakePacket on real sockets, inside the private test network.
+#include "tests/support/process_usage.h"
 #include "tests/support/test_network.h"
 #include "tests/support/udp_receiver.h"
 #include "wake/wake.h"
