@@ -7,8 +7,6 @@
 #include "ui/form1.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
@@ -56,8 +54,7 @@ int main(int argc, char* argv[]) {
 
     testing_support::TDatagramLog log;
     testing_support::TModalBoxWatcher boxes;
-    form.findChild<QCheckBox*>("CheckBox1")->click();
-    form.findChild<QPushButton*>("Button1")->click();
+    testing_support::StartRepeating(form);
     testing_support::WaitUntil([&] { return log.Count() >= ticks; },
                                milliseconds(1000 * (ticks + 5)));
 

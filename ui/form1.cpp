@@ -83,9 +83,10 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::SetButton1Caption(const QString& caption) {
+    const QString help = Button1Help(caption);
     ui_.Button1->setText(caption);
-    ui_.Button1->setToolTip(Button1Help(caption));
-    ui_.Button1->setAccessibleDescription(Button1Help(caption));
+    ui_.Button1->setToolTip(help);
+    ui_.Button1->setAccessibleDescription(help);
 }
 
 void TForm1::ShowAddressHint() {

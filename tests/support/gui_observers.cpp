@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -24,6 +25,15 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 void ProcessEventsFor(std::chrono::milliseconds duration) {
     QTest::qWait(static_cast<int>(duration.count()));
+}
+
+void StartRepeating(QWidget& form1) {
+    form1.findChild<QCheckBox*>("CheckBox1")->click();
+    form1.findChild<QPushButton*>("Button1")->click();
+}
+
+void StopRepeating(QWidget& form1) {
+    form1.findChild<QCheckBox*>("CheckBox1")->click();
 }
 
 TDatagramLog::TDatagramLog() {

@@ -6,10 +6,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace testing_support {
@@ -19,6 +19,10 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 // Processes events for the whole of duration.
 void ProcessEventsFor(std::chrono::milliseconds duration);
+
+// Ticks the repeat box and presses "Start", as a user does; StopRepeating unticks it.
+void StartRepeating(QWidget& form1);
+void StopRepeating(QWidget& form1);
 
 // Collects the datagrams that arrive on the wake-up port, with their arrival times,
 // from a timer of its own: it goes on collecting inside the nested event loops of

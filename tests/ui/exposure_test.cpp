@@ -3,8 +3,6 @@
 #include "tests/support/test_network.h"
 #include "ui/form1.h"
 
-#include <QCheckBox>
-#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -72,10 +70,9 @@ TEST(ExposureTest, WindowHoldsNoInternetSocketIdleOrBetweenTicks) {
         mostOpen = std::max(mostOpen, OpenInternetSockets());
     });
     check.start(7ms);
-    form.findChild<QCheckBox*>("CheckBox1")->click();
-    form.findChild<QPushButton*>("Button1")->click();
+    testing_support::StartRepeating(form);
     testing_support::ProcessEventsFor(1s);
-    form.findChild<QCheckBox*>("CheckBox1")->click();
+    testing_support::StopRepeating(form);
 
     EXPECT_GT(boxes.Boxes().size(), 5u) << "repeat mode did not run";
     EXPECT_GT(checks, 20u);

@@ -6,8 +6,7 @@
 #include "ui/form1.h"
 #include "wake/wake.h"
 
-#include <QCheckBox>
-#include <QPushButton>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -32,8 +31,9 @@ bool MemoryIsMeasurable() {
 #endif
 }
 
-// Counts the datagrams that arrive, and any that differ from the expected packet,
-// from a timer of its own so it keeps counting inside the box's nested event loop.
+// Counts the datagrams that arrive, and any that differ from the expected packet, from
+// a timer of its own so it keeps counting inside the box's nested event loop. Unlike
+// TDatagramLog it keeps no datagrams, so the memory measured is the window's own.
 class TDatagramCounter : public QObject {
 public:
     explicit TDatagramCounter(const wake::WakePacket& expected)
@@ -70,17 +70,11 @@ protected:
         QObject::connect(timer, &QTimer::timeout, [this] { ++timeouts_; });
     }
 
-    void Start() {
-        form_.findChild<QCheckBox*>("CheckBox1")->click();
-        form_.findChild<QPushButton*>("Button1")->click();
-    }
-    void Stop() { form_.findChild<QCheckBox*>("CheckBox1")->click(); }
-
     // Runs ticks until done holds, then stops; the last tick may still be queued then.
     void RunUntil(const std::function<bool()>& done) {
-        Start();
+        testing_support::StartRepeating(form_);
         ASSERT_TRUE(WaitUntil(done, 300s));
-        Stop();
+        testing_support::StopRepeating(form_);
         QTest::qWait(50);
     }
 

@@ -1,5 +1,7 @@
 #include "ui/platform/latin1_text.h"
 
+#include <QList>
+
 namespace ui {
 
 std::string Latin1Bytes(QStringView text) {
