@@ -1,10 +1,5 @@
-#include "ui/form1.h"
-
-#include <QApplication>
+#include "app/lanwake_main.h"
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-    ui::TForm1 form1;
-    form1.show();
-    return application.exec();
+    return app::LanwakeMain(argc, argv);
 }

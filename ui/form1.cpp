@@ -7,6 +7,7 @@
 #include "wake/wake.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QFont>
 #include <QIcon>
 #include <QStyle>
@@ -79,7 +80,12 @@ void TForm1::Button1Click() {
 
 void TForm1::Timer1Timer() {
     SendWakePacketForEdit1();
-    Timer1.ShowTickBox([] { ShowMessage(QStringLiteral("p")); });
+    Timer1.ShowTickMessage(QStringLiteral("p"));
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    Timer1.SetEnabled(false);
+    QWidget::closeEvent(event);
 }
 
 void TForm1::SetButton1Caption(const QString& caption) {

@@ -24,6 +24,10 @@ public:
     void Button1Click();
     void Timer1Timer();
 
+protected:
+    // The timer goes with the window: no tick follows the close, not even one queued.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void SendWakePacketForEdit1() const;
     // Sets the caption with the help that says what the button does under it.

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 namespace testing_support {
@@ -25,6 +27,10 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 void ProcessEventsFor(std::chrono::milliseconds duration) {
     QTest::qWait(static_cast<int>(duration.count()));
+}
+
+bool CompositorPlacesWindows() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 void StartRepeating(QWidget& form1) {
@@ -48,9 +54,16 @@ void TDatagramLog::Collect() {
     }
 }
 
-TModalBoxWatcher::TModalBoxWatcher() {
+TModalBoxWatcher::TModalBoxWatcher(QObject* parent)
+    : QObject(parent) {
     connect(&poll_, &QTimer::timeout, this, &TModalBoxWatcher::Poll);
     poll_.start(2ms);
+}
+
+void TModalBoxWatcher::KeepOpenUntil(std::function<bool()> condition,
+                                     std::chrono::milliseconds timeout) {
+    keepOpenUntil_ = std::move(condition);
+    keepOpenDeadline_ = std::chrono::steady_clock::now() + timeout;
 }
 
 std::size_t TModalBoxWatcher::OpenBoxCount() {
@@ -60,23 +73,48 @@ std::size_t TModalBoxWatcher::OpenBoxCount() {
     }));
 }
 
+bool TModalBoxWatcher::KeepOpen() const {
+    if (!keepOpenUntil_ || keepOpenUntil_()) {
+        return false;
+    }
+    if (std::chrono::steady_clock::now() >= keepOpenDeadline_) {
+        ADD_FAILURE() << "a box was still kept open at the watcher's deadline";
+        return false;
+    }
+    return true;
+}
+
 void TModalBoxWatcher::Poll() {
     mostOpenAtOnce_ = std::max(mostOpenAtOnce_, OpenBoxCount());
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) {
         return;
     }
-    std::erase_if(seen_, [](const QPointer<QMessageBox>& closed) { return closed.isNull(); });
+    const auto forgetClosed = [](const QPointer<QMessageBox>& closed) {
+        return closed.isNull();
+    };
+    std::erase_if(seen_, forgetClosed);
+    std::erase_if(closing_, forgetClosed);
     if (std::find(seen_.begin(), seen_.end(), box) == seen_.end()) {
         seen_.emplace_back(box);
         QAbstractButton* ok = box->button(QMessageBox::Ok);
         boxes_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
                           ok != nullptr && box->defaultButton() == ok && box->escapeButton() == ok,
                           box->geometry().center()});
+        if (onEachBox_) {
+            onEachBox_(*box);
+        }
     }
-    if (keepOpenUntil_ && !keepOpenUntil_()) {
+    if (KeepOpen()) {
         return;
     }
+    const bool triedBefore = std::find(closing_.begin(), closing_.end(), box) != closing_.end();
+    if (close_ && !triedBefore) {
+        closing_.emplace_back(box);
+        close_(*box);
+        return;
+    }
+    notClosedByCloser_ += triedBefore ? 1 : 0;
     box->button(QMessageBox::Ok)->click();
 }
 

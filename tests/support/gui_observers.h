@@ -20,6 +20,10 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 // Processes events for the whole of duration.
 void ProcessEventsFor(std::chrono::milliseconds duration);
 
+// True where the compositor, not the program, places new windows (Wayland): a box can
+// ask to be centred on the screen, but only the compositor decides where it goes.
+bool CompositorPlacesWindows();
+
 // Ticks the repeat box and presses "Start", as a user does; StopRepeating unticks it.
 void StartRepeating(QWidget& form1);
 void StopRepeating(QWidget& form1);
@@ -48,8 +52,8 @@ private:
 };
 
 // Records every message box that becomes the active modal widget and, by default, closes
-// it at once through its "OK" button. KeepOpenUntil leaves boxes open until a condition
-// holds. Works from a timer of its own, so it sees boxes opened inside nested loops.
+// it at once through its "OK" button. Works from a timer of its own, so it sees boxes
+// opened inside nested loops.
 class TModalBoxWatcher : public QObject {
 public:
     struct SeenBox {
@@ -61,22 +65,39 @@ public:
         QPoint centre;
     };
 
-    TModalBoxWatcher();
+    explicit TModalBoxWatcher(QObject* parent = nullptr);
 
-    void KeepOpenUntil(std::function<bool()> condition) { keepOpenUntil_ = std::move(condition); }
+    // Leaves boxes open until condition holds, but no longer than timeout: a test that
+    // waits under an open box then fails within seconds instead of hanging.
+    void KeepOpenUntil(std::function<bool()> condition,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+    // Runs for every new box, once, as soon as it is seen.
+    void OnEachBox(std::function<void(QMessageBox&)> action) { onEachBox_ = std::move(action); }
+
+    // Closes boxes with close in place of a click on "OK". A box that close leaves open is
+    // closed through "OK" and counted in NotClosedByCloser.
+    void CloseWith(std::function<void(QMessageBox&)> close) { close_ = std::move(close); }
 
     const std::vector<SeenBox>& Boxes() const { return boxes_; }
     std::size_t MostOpenAtOnce() const { return mostOpenAtOnce_; }
+    std::size_t NotClosedByCloser() const { return notClosedByCloser_; }
     static std::size_t OpenBoxCount();
 
 private:
     void Poll();
+    bool KeepOpen() const;
 
     QTimer poll_;
     std::vector<SeenBox> boxes_;
     std::vector<QPointer<QMessageBox>> seen_;
+    std::vector<QPointer<QMessageBox>> closing_;
     std::function<bool()> keepOpenUntil_;
+    std::chrono::steady_clock::time_point keepOpenDeadline_;
+    std::function<void(QMessageBox&)> onEachBox_;
+    std::function<void(QMessageBox&)> close_;
     std::size_t mostOpenAtOnce_ = 0;
+    std::size_t notClosedByCloser_ = 0;
 };
 
 } // namespace testing_support

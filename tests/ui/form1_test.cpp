@@ -1,9 +1,12 @@
-// The window as a user drives it: its layout, its states, and what it sends.
+// The window as a user drives it: its layout, its states, its keys, its boxes, and what
+// it sends. Clicks and keys go to the window, where the platform delivers a user's, so a
+// window that a modal box blocks ignores them as it ignores the user's.
+#include "tests/support/expected_packets.h"
+#include "tests/support/german_locale.h"
 #include "tests/support/gui_observers.h"
 #include "tests/support/test_network.h"
 #include "ui/form1.h"
 #include "ui/platform/application_title.h"
-#include "wake/wake.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <optional>
 
 namespace {
@@ -26,10 +28,7 @@ using testing_support::TDatagramLog;
 using testing_support::TModalBoxWatcher;
 using testing_support::WaitUntil;
 
-Datagram PacketFor(const char* text) {
-    const wake::WakePacket packet = wake::BuildWakePacket(wake::ParseHardwareAddress(text));
-    return {packet.begin(), packet.end()};
-}
+const QString kNetworkUnreachable = "Socket Error # 101\r\nNetwork is unreachable.";
 
 struct WindowState {
     bool checked;
@@ -48,11 +47,21 @@ const WindowState kSingle{false, "Send", false, false};
 const WindowState kRepeatStopped{true, "Start", true, false};
 const WindowState kRepeatRunning{true, "Stop", true, true};
 
+// Milliseconds from a to b, for readable failures.
+long long MillisecondsBetween(std::chrono::steady_clock::time_point a,
+                              std::chrono::steady_clock::time_point b) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(b - a).count();
+}
+
 class Form1Test : public testing::Test {
 protected:
+    explicit Form1Test(std::chrono::milliseconds repeatPeriod = ui::TForm1::kRepeatPeriod)
+        : form_(repeatPeriod) {}
+
     void SetUp() override {
         form_.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
+        form_.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
     }
 
     template <typename Widget> Widget* Find(const char* name) {
@@ -66,8 +75,16 @@ protected:
     QLineEdit* Edit2() { return Find<QLineEdit>("Edit2"); }
     ui::TRepeatTimer* Timer1() { return Find<ui::TRepeatTimer>("Timer1"); }
 
-    void ClickButton1() { QTest::mouseClick(Button1(), Qt::LeftButton); }
-    void ClickCheckBox1() { QTest::mouseClick(CheckBox1(), Qt::LeftButton, {}, QPoint(5, 12)); }
+    // A click on the control's text, or on the check box's box.
+    void Click(QWidget* control) {
+        QTest::mouseClick(form_.windowHandle(), Qt::LeftButton, {},
+                          control->mapTo(&form_, QPoint(6, control->height() / 2)));
+    }
+    void ClickButton1() { Click(Button1()); }
+    void ClickCheckBox1() { Click(CheckBox1()); }
+    void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(form_.windowHandle(), key, modifiers);
+    }
 
     WindowState State() {
         return {CheckBox1()->isChecked(), Button1()->text(), Edit2()->isEnabled(),
@@ -91,6 +108,7 @@ TEST_F(Form1Test, LayoutHasTheFixedNamesGeometryTextsAndTabOrder) {
     EXPECT_EQ(CheckBox1()->geometry(), QRect(8, 48, 89, 25));
     EXPECT_EQ(Edit2()->geometry(), QRect(120, 48, 89, 21));
 
+    // The default address: one machine's, lower case, with dashes.
     EXPECT_EQ(Edit1()->text(), "00-1b-21-3a-4f-5c");
     EXPECT_EQ(CheckBox1()->text(), "CheckBox1");
     EXPECT_EQ(Edit2()->text(), "3000");
@@ -102,12 +120,6 @@ TEST_F(Form1Test, LayoutHasTheFixedNamesGeometryTextsAndTabOrder) {
     EXPECT_EQ(Edit1()->nextInFocusChain(), Button1());
     EXPECT_EQ(Button1()->nextInFocusChain(), CheckBox1());
     EXPECT_EQ(CheckBox1()->nextInFocusChain(), Edit2());
-}
-
-TEST_F(Form1Test, DefaultAddressIsWellFormedLowerCaseWithDashes) {
-    const QString text = Edit1()->text();
-    EXPECT_EQ(text, text.toLower());
-    EXPECT_TRUE(QRegularExpression("^([0-9a-f]{2}-){5}[0-9a-f]{2}$").match(text).hasMatch());
 }
 
 struct TransitionCase {
@@ -136,6 +148,36 @@ INSTANTIATE_TEST_SUITE_P(
                     TransitionCase{
                         "CheckAfterThatIsStopped", {'c', 'b', 'c', 'c'}, kRepeatStopped}),
     [](const testing::TestParamInfo<TransitionCase>& info) { return info.param.name; });
+
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+
+    friend void PrintTo(const KeyCase& key, std::ostream* out) { *out << key.name; }
+};
+
+class Form1Button1KeyTest : public Form1Test, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(Form1Button1KeyTest, KeyOnTheFocusedButtonDoesWhatAClickDoes) {
+    ClickCheckBox1();
+    Edit1()->setFocus();
+    PressKey(Qt::Key_Tab);
+    ASSERT_TRUE(Button1()->hasFocus());
+
+    PressKey(GetParam().key, GetParam().modifiers);
+    EXPECT_EQ(State(), kRepeatRunning);
+    PressKey(GetParam().key, GetParam().modifiers);
+    EXPECT_EQ(State(), kRepeatStopped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Form1Button1KeyTest,
+                         testing::Values(KeyCase{"Return", Qt::Key_Return, Qt::NoModifier},
+                                         KeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier},
+                                         KeyCase{"Space", Qt::Key_Space, Qt::NoModifier}),
+                         [](const testing::TestParamInfo<KeyCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(Form1Test, EveryControlHasHelpAndAnAccessibleNameAndTheWindowItsIcon) {
     for (QWidget* control : std::initializer_list<QWidget*>{Edit1(), CheckBox1(), Edit2()}) {
@@ -179,7 +221,10 @@ protected:
 
 TEST_P(Form1AddressHintTest, WarningIconShowsForTextThatIsNotAWellFormedAddress) {
     Edit1()->clear();
-    QTest::keyClicks(Edit1(), GetParam().text);
+    // One key event per character, with its text, as a keyboard or input method sends it.
+    for (const QChar character : GetParam().text) {
+        QTest::sendKeyEvent(QTest::Click, Edit1(), Qt::Key_unknown, QString(character), {});
+    }
     ASSERT_NE(Warning(), nullptr);
 
     EXPECT_EQ(Warning()->isVisible(), GetParam().hint.has_value());
@@ -194,6 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
         HintCase{"WellFormed", "00-11-22-33-44-55", std::nullopt},
         HintCase{"Colons", "0A:bc:DE:f0:12:34", std::nullopt},
         HintCase{"BlanksAround", "  00-11-22-33-44-55 ", std::nullopt},
+        // One byte per character: the packet is for 00-11-22-33-44-55, as the hint says.
+        HintCase{"Latin1Separator", QString::fromUtf8("00\u00e911-22-33-44-55"), std::nullopt},
         HintCase{"Short", "00-11-22-33-44-5",
                  "Not a well-formed address: a packet for 00-00-00-00-00-00 would be sent"},
         HintCase{"BadPair", "00-11-22-33-44-5x",
@@ -214,6 +261,32 @@ TEST_F(Form1Test, AddressHintFollowsTheTypingAndShowsNoBox) {
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+// Qt refuses a timer with a negative period as it refuses one the system cannot give.
+class Form1RefusedTimerTest : public Form1Test {
+protected:
+    Form1RefusedTimerTest()
+        : Form1Test(-1ms) {}
+};
+
+TEST_F(Form1RefusedTimerTest, StartReportsNotEnoughTimersAndTheNextClickStops) {
+    TModalBoxWatcher boxes;
+    ClickCheckBox1();
+    ClickButton1();
+
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    const auto& box = boxes.Boxes()[0];
+    EXPECT_EQ(box.text, "Not enough timers available.");
+    EXPECT_EQ(box.title, ui::ApplicationTitle());
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.buttons, QMessageBox::Ok);
+    EXPECT_TRUE(box.okIsDefaultAndEscape);
+    EXPECT_EQ(State(), kRepeatRunning) << "the caption reads Stop and the timer counts as on";
+
+    ClickButton1();
+    EXPECT_EQ(State(), kRepeatStopped);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+}
+
 // The tests below send, so they run only inside the private test network.
 class Form1NetworkTest : public Form1Test {
 protected:
@@ -223,19 +296,26 @@ protected:
         }
         Form1Test::SetUp();
         log_.emplace();
+        auto* timer = Timer1()->findChild<QTimer*>();
+        ASSERT_NE(timer, nullptr);
+        QObject::connect(timer, &QTimer::timeout, [this] { ++timeouts_; });
     }
 
     std::size_t Received() const { return log_->Count(); }
     const Datagram& Nth(std::size_t index) const { return log_->Arrivals().at(index).bytes; }
+    std::chrono::steady_clock::time_point ArrivalOf(std::size_t index) const {
+        return log_->Arrivals().at(index).time;
+    }
 
     std::optional<TDatagramLog> log_;
     TModalBoxWatcher boxes_;
+    std::size_t timeouts_ = 0;
 };
 
 struct SendCase {
     const char* name;
     QString text;
-    const char* bytesSent; // what the 8-bit text reads as
+    const Datagram& packet;
 };
 
 class Form1SendTest : public Form1NetworkTest, public testing::WithParamInterface<SendCase> {};
@@ -247,49 +327,76 @@ TEST_P(Form1SendTest, SendBroadcastsOnePacketForEdit1AndShowsNoBox) {
     ASSERT_TRUE(WaitUntil([&] { return Received() >= 1; }, 5s));
     testing_support::ProcessEventsFor(200ms);
     EXPECT_EQ(Received(), 1u);
-    EXPECT_EQ(Nth(0), PacketFor(GetParam().bytesSent));
+    EXPECT_EQ(Nth(0), GetParam().packet);
     EXPECT_TRUE(boxes_.Boxes().empty());
     EXPECT_EQ(State(), kSingle);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, Form1SendTest,
-    testing::Values(SendCase{"Default", "00-1b-21-3a-4f-5c", "00-1b-21-3a-4f-5c"},
-                    SendCase{"Empty", "", ""}, SendCase{"Malformed", "00-11-22", "00-11-22"},
-                    SendCase{"BadPair", "0g-11-22-33-44-55", "0g-11-22-33-44-55"},
-                    // One byte per character: a Latin-1 or wider separator keeps the text 17 long.
-                    SendCase{"Latin1Separator", QString::fromUtf8("00\u00e911-22-33-44-55"),
-                             "00?11-22-33-44-55"},
-                    SendCase{"EmojiSeparator",
-                             QString::fromUtf8("00\U0001F600"
-                                               "11-22-33-44-55"),
-                             "00?11-22-33-44-55"},
-                    SendCase{"NonLatin1InAPair", QString::fromUtf8("0\u20ac-11-22-33-44-55"),
-                             "00-11-22-33-44-55"}),
+    testing::Values(
+        SendCase{"Default", "00-1b-21-3a-4f-5c", testing_support::PacketFor001b213a4f5c()},
+        SendCase{"Empty", "", testing_support::PacketForTheZeroAddress()},
+        SendCase{"Malformed", "00-11-22", testing_support::PacketForTheZeroAddress()},
+        SendCase{"BadPair", "0g-11-22-33-44-55", testing_support::PacketFor001122334455()},
+        // One byte per character: a Latin-1 or wider separator keeps the text 17 long.
+        SendCase{"Latin1Separator", QString::fromUtf8("00\u00e911-22-33-44-55"),
+                 testing_support::PacketFor001122334455()},
+        SendCase{"EmojiSeparator",
+                 QString::fromUtf8("00\U0001F600"
+                                   "11-22-33-44-55"),
+                 testing_support::PacketFor001122334455()},
+        SendCase{"NonLatin1InAPair", QString::fromUtf8("0\u20ac-11-22-33-44-55"),
+                 testing_support::PacketFor001122334455()}),
     [](const testing::TestParamInfo<SendCase>& info) { return info.param.name; });
 
-TEST_F(Form1NetworkTest, StartSendsNothingAtOnceThenOnePacketAPeriodEachFollowedByAPBox) {
+TEST_F(Form1NetworkTest, ReturnSendsFromTheFocusedButtonButNotFromTheAddressField) {
+    Edit1()->setFocus();
+    PressKey(Qt::Key_Return);
+    PressKey(Qt::Key_Enter, Qt::KeypadModifier);
+    testing_support::ProcessEventsFor(300ms);
+    EXPECT_EQ(Received(), 0u) << "Enter in Edit1";
+
+    PressKey(Qt::Key_Tab);
+    PressKey(Qt::Key_Return);
+    PressKey(Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_TRUE(WaitUntil([&] { return Received() >= 2; }, 5s));
+    EXPECT_EQ(Nth(1), testing_support::PacketFor001b213a4f5c());
+    EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+TEST_F(Form1NetworkTest, RepeatSendsOnePacketASecondFromOneSecondAfterStartEachWithAPBox) {
     ClickCheckBox1();
     const auto started = std::chrono::steady_clock::now();
     ClickButton1();
 
-    ASSERT_TRUE(WaitUntil([&] { return Received() >= 3; }, 10s));
-    const auto& arrivals = log_->Arrivals();
-    EXPECT_GT(arrivals[0].time - started, 700ms);
-    EXPECT_LT(arrivals[0].time - started, 3000ms);
-    EXPECT_GT(arrivals[2].time - arrivals[0].time, 1400ms);
-    EXPECT_LT(arrivals[2].time - arrivals[0].time, 6000ms);
-    EXPECT_EQ(Nth(0), PacketFor("00-1b-21-3a-4f-5c"));
+    constexpr std::size_t kTicks = 11;
+    ASSERT_TRUE(WaitUntil([&] { return Received() >= kTicks; }, 20s));
+    const long long first = MillisecondsBetween(started, ArrivalOf(0));
+    EXPECT_GE(first, 1000 - 50);
+    EXPECT_LE(first, 1000 + 50);
+    for (std::size_t i = 1; i < kTicks; ++i) {
+        const long long gap = MillisecondsBetween(ArrivalOf(i - 1), ArrivalOf(i));
+        EXPECT_GE(gap, 1000 - 100) << "tick " << i;
+        EXPECT_LE(gap, 1000 + 100) << "tick " << i;
+        EXPECT_EQ(Nth(i), testing_support::PacketFor001b213a4f5c()) << "tick " << i;
+    }
+    // Late ticks do not push the later ones back: the ticks keep to the clock.
+    const long long drift = MillisecondsBetween(ArrivalOf(0), ArrivalOf(kTicks - 1)) -
+                            1000 * static_cast<long long>(kTicks - 1);
+    EXPECT_LT(std::abs(drift), 25) << "over " << kTicks - 1 << " periods";
 
-    ASSERT_TRUE(WaitUntil([&] { return boxes_.Boxes().size() >= 3; }, 2s));
+    ASSERT_TRUE(WaitUntil([&] { return boxes_.Boxes().size() >= kTicks; }, 2s));
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
     for (const auto& box : boxes_.Boxes()) {
         EXPECT_EQ(box.text, "p");
         EXPECT_EQ(box.title, ui::ApplicationTitle());
         EXPECT_EQ(box.icon, QMessageBox::NoIcon);
         EXPECT_EQ(box.buttons, QMessageBox::Ok);
         EXPECT_TRUE(box.okIsDefaultAndEscape);
-        const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
-        EXPECT_LE((box.centre - screenCentre).manhattanLength(), 4);
+        if (!testing_support::CompositorPlacesWindows()) {
+            EXPECT_LE((box.centre - screenCentre).manhattanLength(), 4);
+        }
     }
     EXPECT_EQ(State(), kRepeatRunning);
 }
@@ -301,8 +408,8 @@ TEST_F(Form1NetworkTest, AddressEditedWhileRunningIsUsedFromTheNextTick) {
     Edit1()->setText("00:11:22:33:44:55");
     ASSERT_TRUE(WaitUntil([&] { return Received() >= 2; }, 5s));
 
-    EXPECT_EQ(Nth(0), PacketFor("00-1b-21-3a-4f-5c"));
-    EXPECT_EQ(Nth(1), PacketFor("00-11-22-33-44-55"));
+    EXPECT_EQ(Nth(0), testing_support::PacketFor001b213a4f5c());
+    EXPECT_EQ(Nth(1), testing_support::PacketFor001122334455());
 }
 
 TEST_F(Form1NetworkTest, StopAndUncheckBothEndTheSendsAtOnce) {
@@ -325,24 +432,37 @@ TEST_F(Form1NetworkTest, Edit2ChangesNothingThePeriodStaysOneSecond) {
     ClickButton1();
     ASSERT_TRUE(WaitUntil([&] { return Received() >= 2; }, 5s));
 
-    const auto& arrivals = log_->Arrivals();
-    EXPECT_GT(arrivals[1].time - arrivals[0].time, 700ms);
+    const long long gap = MillisecondsBetween(ArrivalOf(0), ArrivalOf(1));
+    EXPECT_GE(gap, 1000 - 100);
+    EXPECT_LE(gap, 1000 + 100);
     EXPECT_EQ(State(), kRepeatRunning);
 }
 
-TEST_F(Form1NetworkTest, FailingSendShowsTheSocketErrorAndLeavesTheStateAlone) {
+class Form1FailingSendTest : public Form1NetworkTest,
+                             public testing::WithParamInterface<bool /* German */> {};
+
+TEST_P(Form1FailingSendTest, FailingSendShowsTheSocketErrorInEnglishAndLeavesTheStateAlone) {
+    std::optional<testing_support::TScopedGermanLocale> german;
+    if (GetParam()) {
+        german.emplace();
+    }
     testing_support::TScopedUnroutedNetwork unrouted;
     ClickButton1();
 
     ASSERT_EQ(boxes_.Boxes().size(), 1u);
     const auto& box = boxes_.Boxes()[0];
-    EXPECT_EQ(box.text,
-              "Socket Error # " + QString::number(ENETUNREACH) + "\r\nNetwork is unreachable.");
+    EXPECT_EQ(box.text, kNetworkUnreachable);
     EXPECT_EQ(box.title, ui::ApplicationTitle());
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(box.buttons, QMessageBox::Ok);
+    EXPECT_TRUE(box.okIsDefaultAndEscape);
     EXPECT_EQ(State(), kSingle);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, Form1FailingSendTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "German" : "C";
+                         });
 
 TEST_F(Form1NetworkTest, FailingTickShowsTheErrorInPlaceOfThePBoxAndKeepsRunning) {
     testing_support::TScopedUnroutedNetwork unrouted;
@@ -352,25 +472,101 @@ TEST_F(Form1NetworkTest, FailingTickShowsTheErrorInPlaceOfThePBoxAndKeepsRunning
     ASSERT_TRUE(WaitUntil([&] { return boxes_.Boxes().size() >= 2; }, 5s));
     for (const auto& box : boxes_.Boxes()) {
         EXPECT_EQ(box.icon, QMessageBox::Critical);
-        EXPECT_EQ(box.text,
-                  "Socket Error # " + QString::number(ENETUNREACH) + "\r\nNetwork is unreachable.");
+        EXPECT_EQ(box.text, kNetworkUnreachable);
     }
     EXPECT_EQ(State(), kRepeatRunning);
 }
 
-TEST_F(Form1NetworkTest, BoxLeftOpenDoesNotStopTheTicksNorPileUpBoxes) {
+class Form1BoxKeyTest : public Form1NetworkTest, public testing::WithParamInterface<Qt::Key> {};
+
+TEST_P(Form1BoxKeyTest, KeyClosesTheErrorBoxAndThePBox) {
+    boxes_.CloseWith([](QMessageBox& box) { QTest::keyClick(box.windowHandle(), GetParam()); });
+    {
+        testing_support::TScopedUnroutedNetwork unrouted;
+        ClickButton1();
+    }
+    ClickCheckBox1();
+    ClickButton1();
+    ASSERT_TRUE(WaitUntil([&] { return boxes_.Boxes().size() >= 2; }, 5s));
+    ClickCheckBox1();
+
+    ASSERT_EQ(boxes_.Boxes().size(), 2u);
+    EXPECT_EQ(boxes_.Boxes()[0].text, kNetworkUnreachable);
+    EXPECT_EQ(boxes_.Boxes()[1].text, "p");
+    EXPECT_EQ(boxes_.NotClosedByCloser(), 0u);
+    EXPECT_EQ(TModalBoxWatcher::OpenBoxCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Form1BoxKeyTest, testing::Values(Qt::Key_Return, Qt::Key_Escape),
+                         [](const testing::TestParamInfo<Qt::Key>& info) {
+                             return info.param == Qt::Key_Return ? "Return" : "Escape";
+                         });
+
+TEST_F(Form1NetworkTest, ClicksOnTheWindowUnderAnOpenBoxChangeNothing) {
+    std::vector<WindowState> underBoxes;
+    boxes_.OnEachBox([&](QMessageBox&) {
+        ClickButton1();
+        ClickCheckBox1();
+        underBoxes.push_back(State());
+    });
+    {
+        testing_support::TScopedUnroutedNetwork unrouted;
+        ClickButton1();
+    }
+    ClickCheckBox1();
+    ClickButton1();
+    ASSERT_TRUE(WaitUntil([&] { return underBoxes.size() >= 2; }, 5s));
+    ClickCheckBox1();
+
+    EXPECT_EQ(underBoxes[0], kSingle) << "under the error box";
+    EXPECT_EQ(underBoxes[1], kRepeatRunning) << "under the p box";
+    ASSERT_GE(boxes_.Boxes().size(), 2u);
+    EXPECT_EQ(boxes_.Boxes()[1].text, "p") << "a click under the error box sent again";
+}
+
+TEST_F(Form1NetworkTest, PBoxLeftOpenDoesNotStopTheTicksNorPileUpBoxes) {
     boxes_.KeepOpenUntil([&] { return Received() >= 4; });
     ClickCheckBox1();
     ClickButton1();
 
     ASSERT_TRUE(WaitUntil([&] { return Received() >= 4; }, 10s));
-    const auto& arrivals = log_->Arrivals();
-    for (std::size_t i = 1; i < arrivals.size(); ++i) {
-        EXPECT_GT(arrivals[i].time - arrivals[i - 1].time, 500ms) << "tick " << i;
-        EXPECT_LT(arrivals[i].time - arrivals[i - 1].time, 2000ms) << "tick " << i;
+    for (std::size_t i = 1; i < Received(); ++i) {
+        const long long gap = MillisecondsBetween(ArrivalOf(i - 1), ArrivalOf(i));
+        EXPECT_GE(gap, 1000 - 100) << "tick " << i;
+        EXPECT_LE(gap, 1000 + 100) << "tick " << i;
     }
     EXPECT_EQ(boxes_.Boxes().size(), 1u);
     EXPECT_EQ(boxes_.MostOpenAtOnce(), 1u);
+}
+
+TEST_F(Form1NetworkTest, FailureUnderAnOpenPBoxOpensOneErrorBoxAboveIt) {
+    std::optional<testing_support::TScopedUnroutedNetwork> unrouted;
+    boxes_.OnEachBox([&](QMessageBox& box) {
+        if (box.text() == "p") {
+            unrouted.emplace(); // every send from the next tick on fails
+        }
+    });
+    std::optional<std::size_t> boxesAfterFourFailingTicks;
+    boxes_.KeepOpenUntil([&] {
+        if (timeouts_ >= 5 && !boxesAfterFourFailingTicks) {
+            boxesAfterFourFailingTicks = boxes_.Boxes().size();
+        }
+        return boxesAfterFourFailingTicks.has_value();
+    });
+    ClickCheckBox1();
+    ClickButton1();
+
+    ASSERT_TRUE(WaitUntil([&] { return boxesAfterFourFailingTicks.has_value(); }, 10s));
+    ClickCheckBox1();
+    unrouted.reset();
+
+    EXPECT_EQ(Received(), 1u);
+    EXPECT_EQ(*boxesAfterFourFailingTicks, 2u) << "one p box, then one error box above it";
+    ASSERT_GE(boxes_.Boxes().size(), 2u);
+    EXPECT_EQ(boxes_.Boxes()[0].text, "p");
+    EXPECT_EQ(boxes_.Boxes()[1].text, kNetworkUnreachable);
+    EXPECT_EQ(boxes_.Boxes()[1].icon, QMessageBox::Critical);
+    EXPECT_EQ(boxes_.MostOpenAtOnce(), 2u);
 }
 
 } // namespace

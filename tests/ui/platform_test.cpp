@@ -138,8 +138,9 @@ TEST(TRepeatTimerTest, TickStillQueuedWhenTheTimerIsSwitchedOffIsDropped) {
 }
 
 TEST(TRepeatTimerTest, FirstTickComesOnePeriodAfterEnabling) {
+    constexpr auto kPeriod = 500ms;
     int ticks = 0;
-    ui::TRepeatTimer timer(300ms, [&] { ++ticks; });
+    ui::TRepeatTimer timer(kPeriod, [&] { ++ticks; });
     const auto enabled = std::chrono::steady_clock::now();
     timer.SetEnabled(true);
     while (ticks == 0 && std::chrono::steady_clock::now() - enabled < 5s) {
@@ -147,8 +148,8 @@ TEST(TRepeatTimerTest, FirstTickComesOnePeriodAfterEnabling) {
     }
     const auto elapsed = std::chrono::steady_clock::now() - enabled;
     EXPECT_EQ(ticks, 1);
-    EXPECT_GE(elapsed, 290ms);
-    EXPECT_LT(elapsed, 3s);
+    EXPECT_GE(elapsed, kPeriod - 5ms);
+    EXPECT_LE(elapsed, kPeriod + 100ms);
 }
 
 } // namespace

@@ -1,12 +1,11 @@
 // Repeat mode left running: ten thousand ticks at a 1 ms period, through the real window
 // and real sockets, with the box left open or closed at once, and with every send failing.
+#include "tests/support/expected_packets.h"
 #include "tests/support/gui_observers.h"
 #include "tests/support/process_usage.h"
 #include "tests/support/test_network.h"
 #include "ui/form1.h"
-#include "wake/wake.h"
 
-#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -36,8 +35,8 @@ bool MemoryIsMeasurable() {
 // TDatagramLog it keeps no datagrams, so the memory measured is the window's own.
 class TDatagramCounter : public QObject {
 public:
-    explicit TDatagramCounter(const wake::WakePacket& expected)
-        : expected_(expected.begin(), expected.end()) {
+    explicit TDatagramCounter(testing_support::Datagram expected)
+        : expected_(std::move(expected)) {
         connect(&poll_, &QTimer::timeout, this, [this] {
             while (auto datagram = receiver_.TryReceive()) {
                 ++count_;
@@ -57,6 +56,28 @@ private:
     std::size_t wrong_ = 0;
 };
 
+// Notices a count that has stopped growing, so that a soak whose ticks stop fails within
+// seconds, even while a box is kept open, instead of waiting for the test's timeout.
+class TProgressWatch {
+public:
+    explicit TProgressWatch(std::function<std::size_t()> count)
+        : count_(std::move(count)) {}
+
+    bool Stalled() {
+        const auto now = std::chrono::steady_clock::now();
+        if (const std::size_t count = count_(); count != lastCount_) {
+            lastCount_ = count;
+            lastGrowth_ = now;
+        }
+        return now - lastGrowth_ > 3s;
+    }
+
+private:
+    std::function<std::size_t()> count_;
+    std::size_t lastCount_ = 0;
+    std::chrono::steady_clock::time_point lastGrowth_ = std::chrono::steady_clock::now();
+};
+
 class RepeatSoakTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -71,11 +92,13 @@ protected:
     }
 
     // Runs ticks until done holds, then stops; the last tick may still be queued then.
-    void RunUntil(const std::function<bool()>& done) {
+    void RunUntil(const std::function<bool()>& done, TProgressWatch& progress) {
         testing_support::StartRepeating(form_);
-        ASSERT_TRUE(WaitUntil(done, 300s));
+        const bool finished = WaitUntil([&] { return done() || progress.Stalled(); }, 300s);
         testing_support::StopRepeating(form_);
         QTest::qWait(50);
+        ASSERT_TRUE(finished);
+        ASSERT_FALSE(progress.Stalled()) << "the ticks stopped";
     }
 
     ui::TForm1 form_{1ms};
@@ -87,21 +110,24 @@ class RepeatSoakSendingTest : public RepeatSoakTest,
 
 TEST_P(RepeatSoakSendingTest, EveryTickSendsOneBoxAtMostAndNothingLeaks) {
     const bool boxLeftOpen = GetParam();
-    TDatagramCounter datagrams(wake::BuildWakePacket(
-        wake::ParseHardwareAddress(form_.findChild<QLineEdit*>("Edit1")->text().toStdString())));
+    TDatagramCounter datagrams(testing_support::PacketFor001b213a4f5c());
+    TProgressWatch progress([&] { return datagrams.Count(); });
     TModalBoxWatcher boxes;
     if (boxLeftOpen) {
-        boxes.KeepOpenUntil([&] { return datagrams.Count() >= kTicks; });
+        boxes.KeepOpenUntil([&] { return datagrams.Count() >= kTicks || progress.Stalled(); },
+                            300s);
     }
     const std::size_t descriptors = testing_support::OpenFileDescriptorCount();
     long residentAtWarmUp = -1;
 
-    RunUntil([&] {
-        if (residentAtWarmUp < 0 && datagrams.Count() >= 200) {
-            residentAtWarmUp = testing_support::ResidentMemoryKiB();
-        }
-        return datagrams.Count() >= kTicks && TModalBoxWatcher::OpenBoxCount() == 0;
-    });
+    RunUntil(
+        [&] {
+            if (residentAtWarmUp < 0 && datagrams.Count() >= 200) {
+                residentAtWarmUp = testing_support::ResidentMemoryKiB();
+            }
+            return datagrams.Count() >= kTicks && TModalBoxWatcher::OpenBoxCount() == 0;
+        },
+        progress);
 
     EXPECT_EQ(datagrams.Wrong(), 0u);
     EXPECT_GE(datagrams.Count() + 1, timeouts_) << "a tick did not send";
@@ -125,10 +151,12 @@ INSTANTIATE_TEST_SUITE_P(Boxes, RepeatSoakSendingTest, testing::Values(true, fal
 
 TEST_F(RepeatSoakTest, TenThousandFailingSendsCloseTheirSocketsAndShowTheErrorBox) {
     TModalBoxWatcher boxes;
+    TProgressWatch progress([&] { return timeouts_; });
     const std::size_t descriptors = testing_support::OpenFileDescriptorCount();
     {
         testing_support::TScopedUnroutedNetwork unrouted;
-        RunUntil([&] { return timeouts_ >= kTicks && TModalBoxWatcher::OpenBoxCount() == 0; });
+        RunUntil([&] { return timeouts_ >= kTicks && TModalBoxWatcher::OpenBoxCount() == 0; },
+                 progress);
     }
 
     ASSERT_FALSE(boxes.Boxes().empty());

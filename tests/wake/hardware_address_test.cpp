@@ -30,6 +30,11 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"Dashes", "00-11-22-33-44-55", kSample},
         AddressCase{"MixedCase", "0A-bC-De-f0-12-34", {0x0A, 0xBC, 0xDE, 0xF0, 0x12, 0x34}},
         AddressCase{"AllFF", "FF-ff-Ff-fF-FF-ff", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        // Every digit and every letter, in either case, first and second in a pair.
+        AddressCase{"DigitsEvenFirst", "01-23-45-67-89-ab", {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB}},
+        AddressCase{"DigitsOddFirst", "10-32-54-76-98-ba", {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA}},
+        AddressCase{"LettersOneWay", "cd-ef-CD-EF-aB-Ab", {0xCD, 0xEF, 0xCD, 0xEF, 0xAB, 0xAB}},
+        AddressCase{"LettersOtherWay", "dc-fe-DC-FE-Ba-bA", {0xDC, 0xFE, 0xDC, 0xFE, 0xBA, 0xBA}},
         AddressCase{"Colons", "00:11:22:33:44:55", kSample},
         AddressCase{"Dots", "00.11.22.33.44.55", kSample},
         AddressCase{"LetterSeparators", "00x11x22x33x44x55", kSample},

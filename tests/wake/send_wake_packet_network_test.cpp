@@ -1,4 +1,5 @@
 // SendWakePacket on real sockets, inside the private test network.
+#include "tests/support/expected_packets.h"
 #include "tests/support/process_usage.h"
 #include "tests/support/test_network.h"
 #include "tests/support/udp_receiver.h"
@@ -13,12 +14,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using testing_support::Datagram;
-
-Datagram PacketBytes(const wake::HardwareAddress& address) {
-    const wake::WakePacket packet = wake::BuildWakePacket(address);
-    return {packet.begin(), packet.end()};
-}
 
 class SendWakePacketNetworkTest : public testing::Test {
 protected:
@@ -35,14 +30,14 @@ protected:
 TEST_F(SendWakePacketNetworkTest, WellFormedAddressArrivesAsOneDatagramOfTheWholePacket) {
     wake::SendWakePacket("00-11-22-33-44-55");
 
-    EXPECT_EQ(receiver_->Receive(5s), PacketBytes({0x00, 0x11, 0x22, 0x33, 0x44, 0x55}));
+    EXPECT_EQ(receiver_->Receive(5s), testing_support::PacketFor001122334455());
     EXPECT_EQ(receiver_->Receive(100ms), std::nullopt);
 }
 
 TEST_F(SendWakePacketNetworkTest, EmptyTextStillBroadcastsTheZeroAddressPacket) {
     wake::SendWakePacket("");
 
-    EXPECT_EQ(receiver_->Receive(5s), PacketBytes({}));
+    EXPECT_EQ(receiver_->Receive(5s), testing_support::PacketForTheZeroAddress());
 }
 
 TEST_F(SendWakePacketNetworkTest, NoRouteThrowsNetworkUnreachable) {

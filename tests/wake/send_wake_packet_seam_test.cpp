@@ -1,5 +1,6 @@
 // SendWakePacket against a recording fake of the socket calls: the exact order of the
 // calls, and what every failure says and leaves behind.
+#include "tests/support/expected_packets.h"
 #include "wake/udp_client.h"
 #include "wake/wake.h"
 
@@ -92,8 +93,7 @@ TEST(SendWakePacketSeamTest, MakesTheFiveCallsInOrderWithTheirArguments) {
     EXPECT_EQ(sockets.destination.sin_family, AF_INET);
     EXPECT_EQ(ntohl(sockets.destination.sin_addr.s_addr), INADDR_BROADCAST);
     EXPECT_EQ(ntohs(sockets.destination.sin_port), 32767);
-    const wake::WakePacket expected = wake::BuildWakePacket({0x00, 0x11, 0x22, 0x33, 0x44, 0x55});
-    EXPECT_EQ(sockets.sentBytes, std::vector<std::uint8_t>(expected.begin(), expected.end()));
+    EXPECT_EQ(sockets.sentBytes, testing_support::PacketFor001122334455());
 }
 
 struct FailureCase {

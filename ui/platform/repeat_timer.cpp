@@ -2,7 +2,7 @@
 
 #include "ui/platform/event_handler.h"
 
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 #include <stdexcept>
 #include <utility>
@@ -43,13 +43,20 @@ void TRepeatTimer::SetEnabled(bool enabled) {
     }
 }
 
-void TRepeatTimer::ShowTickBox(const std::function<void()>& showBox) {
-    if (tickBoxOpen_) {
+void TRepeatTimer::ShowTickMessage(const QString& text) {
+    if (messageBoxOpen_ || errorBoxOpen_) {
         return;
     }
-    tickBoxOpen_ = true;
-    const auto boxClosed = qScopeGuard([this] { tickBoxOpen_ = false; });
-    showBox();
+    const QScopedValueRollback open(messageBoxOpen_, true);
+    ShowMessage(text);
+}
+
+void TRepeatTimer::ShowTickError(const std::string& message) {
+    if (errorBoxOpen_) {
+        return;
+    }
+    const QScopedValueRollback open(errorBoxOpen_, true);
+    ShowErrorBox(message);
 }
 
 void TRepeatTimer::DispatchTick(std::uint64_t generation) {
@@ -57,7 +64,7 @@ void TRepeatTimer::DispatchTick(std::uint64_t generation) {
         return;
     }
     if (const auto failure = FailureOf(onTick_)) {
-        ShowTickBox([&] { ShowErrorBox(*failure); });
+        ShowTickError(*failure);
     }
 }
 

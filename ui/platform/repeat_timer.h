@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace ui {
 
@@ -13,6 +14,10 @@ namespace ui {
 // the first tick comes one period later. Each tick runs the tick handler through the
 // event handler boundary, from its own queued call: the timer goes on ticking while a
 // modal box opened by a tick runs its event loop.
+//
+// Boxes opened for ticks are bounded, so they do not pile up when nobody closes them:
+// at most one message box and, above it, one error box. No failure hides behind an open
+// message box, since a message says nothing about the ticks after it.
 class TRepeatTimer : public QObject {
     Q_OBJECT
 
@@ -26,17 +31,21 @@ public:
     // then still counts as enabled.
     void SetEnabled(bool enabled);
 
-    // Runs showBox, which opens a modal box for a tick, unless a box opened that way by
-    // an earlier tick is still open. Boxes do not pile up when nobody closes them.
-    void ShowTickBox(const std::function<void()>& showBox);
+    // Shows text in the plain message box for this tick, unless a box of an earlier tick,
+    // message or error, is still open.
+    void ShowTickMessage(const QString& text);
 
 private:
     void DispatchTick(std::uint64_t generation);
+    // Shows the failure of this tick in the standard error box, unless the error box of
+    // an earlier tick is still open.
+    void ShowTickError(const std::string& message);
 
     QTimer timer_;
     std::function<void()> onTick_;
     bool enabled_ = false;
-    bool tickBoxOpen_ = false;
+    bool messageBoxOpen_ = false;
+    bool errorBoxOpen_ = false;
     // Counts the times the timer was enabled, so a tick queued before a stop is dropped.
     std::uint64_t generation_ = 0;
 };

@@ -1,0 +1,37 @@
+#include "app/lanwake_main.h"
+
+#include "ui/form1.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace app {
+namespace {
+
+// Qt names the display it connects to in these; without any of them it aborts with
+// advice to reinstall, which does not help someone who started us outside a desktop.
+bool DisplayIsNamed() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+} // namespace
+
+int LanwakeMain([[maybe_unused]] int argc, char* argv[]) {
+    if (!DisplayIsNamed()) {
+        std::fputs("lanwake: a graphical desktop (X11 or Wayland) is needed to show its window\n",
+                   stderr);
+        return 1;
+    }
+    // Qt's own options (-qwindowtitle, -reverse, -platform, ...) would change the window.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication application(qtArgc, qtArgv);
+    ui::TForm1 form1;
+    form1.show();
+    return QApplication::exec();
+}
+
+} // namespace app
