@@ -2,18 +2,32 @@
 include(GNUInstallDirs)
 
 install(TARGETS lanwake RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install also drops the compiler's notes in .comment, as Debian's own
+# packages do; strip alone keeps them.
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/lanwake\"
+            COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
 install(FILES app/lanwake.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ui/icons/lanwake.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES app/lanwake.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# Debian wants a native package's changelog compressed, byte for byte the same on every build.
-set(LANWAKE_CHANGELOG ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
-add_custom_command(OUTPUT ${LANWAKE_CHANGELOG}
-    COMMAND gzip -n -9 -c ${PROJECT_SOURCE_DIR}/packaging/changelog > ${LANWAKE_CHANGELOG}
-    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog)
-add_custom_target(lanwake_changelog ALL DEPENDS ${LANWAKE_CHANGELOG})
-install(FILES ${LANWAKE_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Debian wants manual pages and a native package's changelog compressed, byte for byte
+# the same on every build.
+function(lanwake_install_gzipped source destination)
+    get_filename_component(name ${source} NAME)
+    set(gzipped ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz)
+    add_custom_command(OUTPUT ${gzipped}
+        COMMAND gzip -n -9 -c ${PROJECT_SOURCE_DIR}/${source} > ${gzipped}
+        DEPENDS ${PROJECT_SOURCE_DIR}/${source})
+    add_custom_target(lanwake_gzip_${name} ALL DEPENDS ${gzipped})
+    install(FILES ${gzipped} DESTINATION ${destination})
+endfunction()
+lanwake_install_gzipped(packaging/changelog ${CMAKE_INSTALL_DOCDIR})
+lanwake_install_gzipped(app/lanwake.1 ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lanwake)
@@ -27,6 +41,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads its SVG support as a plugin, which the linked libraries do not show.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+# Without it Qt runs on a Wayland desktop through XWayland only.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Wake a computer on the local network")
 set(CPACK_PACKAGE_DESCRIPTION "lanwake sends Wake-on-LAN packets from a small window: type the hardware
 (MAC) address of the computer to wake and send one packet, or send one

@@ -2,6 +2,7 @@
 // takes no options, and without a display it says so and ends.
 #include "app/lanwake_main.h"
 #include "tests/support/gui_observers.h"
+#include "tests/support/qt_test_environment.h"
 #include "tests/support/test_network.h"
 #include "tests/support/udp_receiver.h"
 #include "ui/form1.h"
@@ -158,3 +159,9 @@ TEST(LanwakeMainTest, WithoutADisplayItSaysSoInOneLineAndEndsWithOne) {
 }
 
 } // namespace
+
+int main(int argc, char* argv[]) {
+    testing_support::PrepareQtTestProcess();
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,13 +1,12 @@
-// Runs GoogleTest inside a QApplication, headless unless the person running it chose a
-// platform of their own.
+// Runs GoogleTest inside a QApplication prepared for tests.
+#include "tests/support/qt_test_environment.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    testing_support::PrepareQtTestProcess();
     testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();

@@ -1,4 +1,5 @@
 // On a screen of another density the whole window scales with its text.
+#include "tests/support/qt_test_environment.h"
 #include "ui/form1.h"
 
 #include <QApplication>
@@ -21,8 +22,8 @@ TEST(Form1ScalingTest, OneAndAHalfTimesTheDensityGivesOneAndAHalfTimesTheWindow)
 } // namespace
 
 int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_SCALE_FACTOR", "1.5");
+    testing_support::PrepareQtTestProcess();
     testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();

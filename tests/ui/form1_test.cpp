@@ -4,6 +4,7 @@
 #include "tests/support/expected_packets.h"
 #include "tests/support/german_locale.h"
 #include "tests/support/gui_observers.h"
+#include "tests/support/qt_test_environment.h"
 #include "tests/support/test_network.h"
 #include "ui/form1.h"
 #include "ui/platform/application_title.h"
@@ -124,6 +125,7 @@ TEST_F(Form1Test, LayoutHasTheFixedNamesGeometryTextsAndTabOrder) {
 
 struct TransitionCase {
     const char* name;
+    friend void PrintTo(const TransitionCase& row, std::ostream* out) { *out << row.name; }
     std::vector<char> clicks; // 'c': CheckBox1, 'b': Button1
     WindowState expected;
 };
@@ -207,6 +209,7 @@ TEST_F(Form1Test, ButtonHelpFollowsWhatTheButtonDoesNow) {
 
 struct HintCase {
     const char* name;
+    friend void PrintTo(const HintCase& row, std::ostream* out) { *out << row.name; }
     QString text;
     std::optional<QString> hint;
 };
@@ -270,8 +273,11 @@ protected:
 
 TEST_F(Form1RefusedTimerTest, StartReportsNotEnoughTimersAndTheNextClickStops) {
     TModalBoxWatcher boxes;
+    testing_support::TQtWarningCapture qtWarnings;
     ClickCheckBox1();
     ClickButton1();
+    EXPECT_EQ(qtWarnings.Warnings(),
+              QStringList{"QObject::startTimer: Timers cannot have negative intervals"});
 
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     const auto& box = boxes.Boxes()[0];
@@ -314,6 +320,7 @@ protected:
 
 struct SendCase {
     const char* name;
+    friend void PrintTo(const SendCase& row, std::ostream* out) { *out << row.name; }
     QString text;
     const Datagram& packet;
 };

@@ -1,4 +1,5 @@
 // The small platform layer under the window: titles, box texts, 8-bit text, the timer.
+#include "tests/support/qt_test_environment.h"
 #include "ui/platform/application_title.h"
 #include "ui/platform/latin1_text.h"
 #include "ui/platform/message_boxes.h"
@@ -18,6 +19,7 @@ using namespace std::chrono_literals;
 
 struct TitleCase {
     const char* name;
+    friend void PrintTo(const TitleCase& row, std::ostream* out) { *out << row.name; }
     QString executablePath;
     QString title;
 };
@@ -46,6 +48,7 @@ TEST(ApplicationTitleTest, OfTheRunningProgramComesFromItsExecutable) {
 
 struct ErrorTextCase {
     const char* name;
+    friend void PrintTo(const ErrorTextCase& row, std::ostream* out) { *out << row.name; }
     std::string message;
     QString text;
 };
@@ -72,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct Latin1Case {
     const char* name;
+    friend void PrintTo(const Latin1Case& row, std::ostream* out) { *out << row.name; }
     QString text;
     std::string bytes;
 };
@@ -93,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TRepeatTimerTest, TimerThatCannotStartThrowsAndStillCountsAsOn) {
     // Qt starts no timer on a thread without an event loop of its own.
+    testing_support::TQtWarningCapture qtWarnings;
     std::string failure;
     bool enabledAfterwards = false;
     std::thread([&] {
@@ -107,6 +112,9 @@ TEST(TRepeatTimerTest, TimerThatCannotStartThrowsAndStillCountsAsOn) {
 
     EXPECT_EQ(failure, "Not enough timers available");
     EXPECT_TRUE(enabledAfterwards);
+    EXPECT_EQ(qtWarnings.Warnings(),
+              QStringList{"QObject::startTimer: Timers can only be used with threads started "
+                          "with QThread"});
 }
 
 TEST(TRepeatTimerTest, TickStillQueuedWhenTheTimerIsSwitchedOffIsDropped) {

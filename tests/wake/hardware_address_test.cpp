@@ -10,6 +10,7 @@ using wake::HardwareAddress;
 
 struct AddressCase {
     const char* name;
+    friend void PrintTo(const AddressCase& row, std::ostream* out) { *out << row.name; }
     std::string text;
     HardwareAddress expected;
 };
@@ -79,6 +80,7 @@ namespace {
 
 struct WellFormedCase {
     const char* name;
+    friend void PrintTo(const WellFormedCase& row, std::ostream* out) { *out << row.name; }
     std::string text;
     bool wellFormed;
 };

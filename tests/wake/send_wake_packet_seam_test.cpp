@@ -98,6 +98,7 @@ TEST(SendWakePacketSeamTest, MakesTheFiveCallsInOrderWithTheirArguments) {
 
 struct FailureCase {
     const char* name;
+    friend void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.name; }
     Call failing;
     int errorNumber;
     std::optional<ssize_t> sendResult;
