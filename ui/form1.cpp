@@ -4,6 +4,7 @@
 #include "ui/platform/event_handler.h"
 #include "ui/platform/latin1_text.h"
 #include "ui/platform/message_boxes.h"
+#include "ui/platform/window_accessibility.h"
 #include "wake/wake.h"
 
 #include <QAction>
@@ -39,6 +40,7 @@ TForm1::TForm1(std::chrono::milliseconds repeatPeriod, QWidget* parent)
     : QWidget(parent)
     , Timer1(
           repeatPeriod, [this] { Timer1Timer(); }, this) {
+    AnnounceAsWindow(staticMetaObject);
     ui_.setupUi(this);
     Timer1.setObjectName(QStringLiteral("Timer1"));
     setFont(WindowFont());
@@ -52,7 +54,9 @@ TForm1::TForm1(std::chrono::milliseconds repeatPeriod, QWidget* parent)
     ShowAddressHint();
 
     ConnectEventHandler(ui_.Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    ConnectEventHandler(ui_.CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
+    // Every change of the check state is a click, whether by mouse, by key or by an
+    // assistive technology's toggle action, which changes the state without a click.
+    ConnectEventHandler(ui_.CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
 }
 
 void TForm1::CheckBox1Click() {
@@ -96,9 +100,11 @@ void TForm1::SetButton1Caption(const QString& caption) {
 }
 
 void TForm1::ShowAddressHint() {
-    const auto hint = AddressHint(ui_.Edit1->text());
-    addressWarning_->setVisible(hint.has_value());
-    addressWarning_->setToolTip(hint.value_or(QString()));
+    const QString hint = AddressHint(ui_.Edit1->text()).value_or(QString());
+    // The text is what a screen reader says of the warning sign; the tip, what it shows.
+    addressWarning_->setText(hint);
+    addressWarning_->setToolTip(hint);
+    addressWarning_->setVisible(!hint.isEmpty());
 }
 
 void TForm1::SendWakePacketForEdit1() const {

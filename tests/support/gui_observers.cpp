@@ -33,6 +33,19 @@ bool CompositorPlacesWindows() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+bool ShowActive(QWidget& window) {
+    window.show();
+    if (CompositorPlacesWindows()) {
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            return false;
+        }
+        QApplication::setActiveWindow(&window);
+        return QApplication::activeWindow() == &window;
+    }
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
 void StartRepeating(QWidget& form1) {
     form1.findChild<QCheckBox*>("CheckBox1")->click();
     form1.findChild<QPushButton*>("Button1")->click();

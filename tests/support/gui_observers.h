@@ -22,9 +22,15 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 // Processes events for the whole of duration.
 void ProcessEventsFor(std::chrono::milliseconds duration);
 
-// True where the compositor, not the program, places new windows (Wayland): a box can
-// ask to be centred on the screen, but only the compositor decides where it goes.
+// True where the compositor, not the program, places and activates windows (Wayland): a
+// box can ask to be centred on the screen, and a window to be active, but only the
+// compositor decides.
 bool CompositorPlacesWindows();
+
+// Shows window and makes it the active window, which takes the keyboard. Where the
+// compositor decides (see above), Qt is told what the compositor tells it when the
+// user clicks the window. Returns false when the window did not come up.
+bool ShowActive(QWidget& window);
 
 // Ticks the repeat box and presses "Start", as a user does; StopRepeating unticks it.
 void StartRepeating(QWidget& form1);

@@ -9,6 +9,7 @@
 #include "ui/form1.h"
 #include "ui/platform/application_title.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -59,11 +60,7 @@ protected:
     explicit Form1Test(std::chrono::milliseconds repeatPeriod = ui::TForm1::kRepeatPeriod)
         : form_(repeatPeriod) {}
 
-    void SetUp() override {
-        form_.show();
-        form_.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
-    }
+    void SetUp() override { ASSERT_TRUE(testing_support::ShowActive(form_)); }
 
     template <typename Widget> Widget* Find(const char* name) {
         auto* widget = form_.findChild<Widget*>(name);
@@ -150,6 +147,25 @@ INSTANTIATE_TEST_SUITE_P(
                     TransitionCase{
                         "CheckAfterThatIsStopped", {'c', 'b', 'c', 'c'}, kRepeatStopped}),
     [](const testing::TestParamInfo<TransitionCase>& info) { return info.param.name; });
+
+TEST_F(Form1Test, AssistiveTechnologyActionsDoWhatClicksDo) {
+    TModalBoxWatcher boxes;
+    const auto act = [](QWidget* control, const QString& action) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(accessible, nullptr);
+        ASSERT_NE(accessible->actionInterface(), nullptr);
+        ASSERT_TRUE(accessible->actionInterface()->actionNames().contains(action))
+            << control->objectName().toStdString();
+        accessible->actionInterface()->doAction(action);
+    };
+    act(CheckBox1(), QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(State(), kRepeatStopped);
+    act(Button1(), QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(WaitUntil([&] { return State() == kRepeatRunning; }, 2s)) << State();
+    act(CheckBox1(), QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(State(), kSingle);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
 
 struct KeyCase {
     const char* name;
