@@ -1,10 +1,13 @@
-// Parsing and laying out a packet, and one SendWakePacket against the same five
-// system calls made directly. Run through bench/run-benchmarks, inside the test network.
+// Parsing and laying out a packet against a plain table-driven version, and one
+// SendWakePacket against the same five system calls made directly. Run through
+// bench/run-benchmarks, inside the test network.
+#include "bench/plain_wake_packet.h"
 #include "tests/support/test_network.h"
 #include "wake/wake.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -24,6 +27,16 @@ void BM_ParseAndBuild(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParseAndBuild);
+
+void BM_PlainParseAndBuild(benchmark::State& state) {
+    std::string text = "00-1b-21-3a-4f-5c";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(text.data());
+        wake::WakePacket packet = bench::PlainParseAndBuild(text);
+        benchmark::DoNotOptimize(packet);
+    }
+}
+BENCHMARK(BM_PlainParseAndBuild);
 
 void BM_SendWakePacket(benchmark::State& state) {
     for (auto _ : state) {
@@ -60,6 +73,15 @@ int main(int argc, char** argv) {
         std::fputs("wake_bench: run it through bench/run-benchmarks, inside a private network\n",
                    stderr);
         return EXIT_FAILURE;
+    }
+    // A yardstick that reads differently would make the comparison meaningless.
+    for (const char* text :
+         {"00-1b-21-3a-4f-5c", " 0A:bC:De:f0:12:34\n", "AG-11-22-33-44-55", ""}) {
+        if (bench::PlainParseAndBuild(text) !=
+            wake::BuildWakePacket(wake::ParseHardwareAddress(text))) {
+            std::fprintf(stderr, "wake_bench: the plain version reads \"%s\" differently\n", text);
+            return EXIT_FAILURE;
+        }
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

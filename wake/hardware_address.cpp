@@ -1,7 +1,9 @@
 #include "wake/hardware_address.h"
 
+#include <array>
+#include <bit>
 #include <cstddef>
-#include <optional>
+#include <cstring>
 
 namespace wake {
 namespace {
@@ -24,28 +26,34 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-// Hand-written on purpose: the library parsers accept signs, blanks and "0x" prefixes,
-// which the address format refuses.
-constexpr std::optional<std::uint8_t> HexDigitValue(char digit) {
-    if (digit >= '0' && digit <= '9') {
-        return static_cast<std::uint8_t>(digit - '0');
+constexpr std::uint8_t kNotADigit = 0xFF;
+
+// The value of every byte as a hexadecimal digit. A table of its own on purpose: the
+// library parsers accept signs, blanks and "0x" prefixes, which the address refuses.
+constexpr std::array<std::uint8_t, 256> kDigitValues = [] {
+    std::array<std::uint8_t, 256> values{};
+    values.fill(kNotADigit);
+    for (std::uint8_t digit = 0; digit < 10; ++digit) {
+        values['0' + digit] = digit;
     }
-    if (digit >= 'a' && digit <= 'f') {
-        return static_cast<std::uint8_t>(digit - 'a' + 10);
+    for (std::uint8_t letter = 0; letter < 6; ++letter) {
+        values['a' + letter] = static_cast<std::uint8_t>(10 + letter);
+        values['A' + letter] = static_cast<std::uint8_t>(10 + letter);
     }
-    if (digit >= 'A' && digit <= 'F') {
-        return static_cast<std::uint8_t>(digit - 'A' + 10);
-    }
-    return std::nullopt;
+    return values;
+}();
+
+constexpr std::uint8_t DigitValue(char digit) {
+    return kDigitValues[static_cast<unsigned char>(digit)];
 }
 
 constexpr std::uint8_t PairValueOrZero(char high, char low) {
-    const auto highValue = HexDigitValue(high);
-    const auto lowValue = HexDigitValue(low);
-    if (!highValue || !lowValue) {
+    const std::uint8_t highValue = DigitValue(high);
+    const std::uint8_t lowValue = DigitValue(low);
+    if ((highValue | lowValue) > 0x0F) { // one of them is not a digit
         return 0;
     }
-    return static_cast<std::uint8_t>(*highValue << 4 | *lowValue);
+    return static_cast<std::uint8_t>(highValue << 4 | lowValue);
 }
 
 } // namespace
@@ -56,7 +64,8 @@ bool IsWellFormedHardwareAddress(std::string_view text) {
         return false;
     }
     for (std::size_t pair = 0; pair < trimmed.size(); pair += kPairStride) {
-        if (!HexDigitValue(trimmed[pair]) || !HexDigitValue(trimmed[pair + 1])) {
+        if (DigitValue(trimmed[pair]) == kNotADigit ||
+            DigitValue(trimmed[pair + 1]) == kNotADigit) {
             return false;
         }
     }
@@ -77,15 +86,20 @@ std::string FormatHardwareAddress(const HardwareAddress& address) {
 }
 
 HardwareAddress ParseHardwareAddress(std::string_view text) {
-    HardwareAddress address{};
     const std::string_view trimmed = Trim(text);
-    if (trimmed.size() != kAddressTextLength) {
-        return address;
-    }
-    for (std::size_t i = 0; i < address.size(); ++i) {
-        const std::size_t pair = i * kPairStride;
-        address[i] = PairValueOrZero(trimmed[pair], trimmed[pair + 1]);
-    }
+    // Pair i, placed where byte i of the address lies in memory.
+    const auto pair = [trimmed](std::size_t i) -> std::uint64_t {
+        const std::uint64_t value =
+            PairValueOrZero(trimmed[i * kPairStride], trimmed[i * kPairStride + 1]);
+        return value << (std::endian::native == std::endian::little ? 8 * i : 56 - 8 * i);
+    };
+    const std::uint64_t bytes = trimmed.size() != kAddressTextLength
+                                    ? 0
+                                    : pair(0) | pair(1) | pair(2) | pair(3) | pair(4) | pair(5);
+    // One word copied out on one path lets the compiler hand the address back in a
+    // register; built byte by byte, it goes through memory and costs half the time.
+    HardwareAddress address;
+    std::memcpy(address.data(), &bytes, address.size());
     return address;
 }
 

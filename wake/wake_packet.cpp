@@ -1,23 +1,48 @@
 #include "wake/wake_packet.h"
 
-#include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace wake {
 namespace {
 
 constexpr std::size_t kSyncLength = 6;
 constexpr std::size_t kAddressRepeats = 16;
+constexpr std::size_t kCopiesLength = kAddressRepeats * std::tuple_size_v<HardwareAddress>;
 
-static_assert(std::tuple_size_v<WakePacket> ==
-              kSyncLength + kAddressRepeats * std::tuple_size_v<HardwareAddress>);
+static_assert(std::tuple_size_v<WakePacket> == kSyncLength + kCopiesLength);
+
+// The address repeats every 6 bytes, so every 24 bytes the same three 8-byte words come
+// back: twelve word stores lay out the copies, straight from registers.
+void LayOutCopiesInWords(const HardwareAddress& address, std::uint8_t* copies) {
+    // Read byte by byte: callers often store an address just returned to them one byte at
+    // a time, and a wider load of such bytes waits for the stores to drain.
+    std::uint64_t a = 0; // byte 0 lowest
+    for (std::size_t i = 0; i < address.size(); ++i) {
+        a |= std::uint64_t{address[i]} << (8 * i);
+    }
+    const std::uint64_t word0 = a | a << 48;       // bytes 0 1 2 3 4 5 0 1
+    const std::uint64_t word1 = a >> 16 | a << 32; // bytes 2 3 4 5 0 1 2 3
+    const std::uint64_t word2 = a >> 32 | a << 16; // bytes 4 5 0 1 2 3 4 5
+    for (std::uint8_t* out = copies; out != copies + kCopiesLength; out += 3 * 8) {
+        std::memcpy(out, &word0, 8);
+        std::memcpy(out + 8, &word1, 8);
+        std::memcpy(out + 16, &word2, 8);
+    }
+}
 
 } // namespace
 
 WakePacket BuildWakePacket(const HardwareAddress& address) {
-    WakePacket packet{};
-    auto out = std::fill_n(packet.begin(), kSyncLength, std::uint8_t{0xFF});
-    for (std::size_t repeat = 0; repeat < kAddressRepeats; ++repeat) {
-        out = std::copy(address.begin(), address.end(), out);
+    WakePacket packet; // every byte is written below
+    std::memset(packet.data(), 0xFF, kSyncLength);
+    std::uint8_t* const copies = packet.data() + kSyncLength;
+    if constexpr (std::endian::native == std::endian::little) {
+        LayOutCopiesInWords(address, copies);
+    } else {
+        for (std::size_t i = 0; i < kCopiesLength; ++i) {
+            copies[i] = address[i % address.size()];
+        }
     }
     return packet;
 }
