@@ -39,7 +39,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt loads its SVG support as a plugin, which the linked libraries do not show.
+# Desktop icon themes draw the warning sign and the boxes' icons in SVG, which Qt reads
+# through a plugin that the linked libraries do not show.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 # Without it Qt runs on a Wayland desktop through XWayland only.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")

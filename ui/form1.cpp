@@ -11,6 +11,8 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QStyle>
 
 namespace ui {
@@ -22,6 +24,19 @@ QFont WindowFont() {
     // Where MS Sans Serif is missing, fontconfig picks a sans font in its place.
     font.setStyleHint(QFont::SansSerif);
     return font;
+}
+
+// Rendered from icons/lanwake.svg by scripts/render-icons: a PNG needs no icon engine,
+// and the window manager gets every size it asks for without a rendering. Read as PNG
+// only: left to find the format itself, Qt loads every image format plugin first.
+QIcon WindowIcon() {
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64}) {
+        QImageReader png(QStringLiteral(":/icons/lanwake-%1.png").arg(size), "png");
+        png.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(png.read()));
+    }
+    return icon;
 }
 
 QString Button1Help(const QString& caption) {
@@ -45,11 +60,10 @@ TForm1::TForm1(std::chrono::milliseconds repeatPeriod, QWidget* parent)
     Timer1.setObjectName(QStringLiteral("Timer1"));
     setFont(WindowFont());
     setBackgroundRole(QPalette::Button);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/lanwake.svg")));
+    setWindowIcon(WindowIcon());
     SetButton1Caption(ui_.Button1->text());
 
-    addressWarning_ = ui_.Edit1->addAction(style()->standardIcon(QStyle::SP_MessageBoxWarning),
-                                           QLineEdit::TrailingPosition);
+    addressWarning_ = ui_.Edit1->addAction(QIcon(), QLineEdit::TrailingPosition);
     connect(ui_.Edit1, &QLineEdit::textChanged, this, &TForm1::ShowAddressHint);
     ShowAddressHint();
 
@@ -101,6 +115,11 @@ void TForm1::SetButton1Caption(const QString& caption) {
 
 void TForm1::ShowAddressHint() {
     const QString hint = AddressHint(ui_.Edit1->text()).value_or(QString());
+    if (!hint.isEmpty() && addressWarning_->icon().isNull()) {
+        // Loaded when first needed: the default address is well formed, and loading the
+        // style's icon took a sixth of the time the window needs to come up.
+        addressWarning_->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    }
     // The text is what a screen reader says of the warning sign; the tip, what it shows.
     addressWarning_->setText(hint);
     addressWarning_->setToolTip(hint);

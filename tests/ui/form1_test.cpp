@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -197,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, Form1Button1KeyTest,
                              return info.param.name;
                          });
 
-TEST_F(Form1Test, EveryControlHasHelpAndAnAccessibleNameAndTheWindowItsIcon) {
+TEST_F(Form1Test, EveryControlHasHelpAndAnAccessibleName) {
     for (QWidget* control : std::initializer_list<QWidget*>{Edit1(), CheckBox1(), Edit2()}) {
         EXPECT_FALSE(control->toolTip().isEmpty()) << control->objectName().toStdString();
         EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
@@ -207,9 +209,36 @@ TEST_F(Form1Test, EveryControlHasHelpAndAnAccessibleNameAndTheWindowItsIcon) {
     EXPECT_TRUE(Edit1()->toolTip().contains("00-11-22-33-44-55"));
     EXPECT_TRUE(Edit2()->toolTip().contains("Not used"));
     EXPECT_TRUE(CheckBox1()->toolTip().contains("every second"));
+}
 
-    EXPECT_FALSE(form_.windowIcon().isNull());
-    EXPECT_FALSE(form_.windowIcon().pixmap(16, 16).isNull());
+// Mean difference of two images, per colour channel, from 0 to 255.
+double MeanDifference(const QImage& a, const QImage& b) {
+    const QImage first = a.convertToFormat(QImage::Format_RGBA8888);
+    const QImage second = b.convertToFormat(QImage::Format_RGBA8888);
+    if (first.size() != second.size()) {
+        return 255;
+    }
+    double sum = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        for (int x = 0; x < first.width() * 4; ++x) {
+            sum += std::abs(first.constScanLine(y)[x] - second.constScanLine(y)[x]);
+        }
+    }
+    return sum / (first.width() * first.height() * 4);
+}
+
+TEST_F(Form1Test, WindowIconIsTheDrawingAtTheSizesWindowManagersAskFor) {
+    const QIcon icon = form_.windowIcon();
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}}));
+    // The PNGs are rendered from the drawing by scripts/render-icons; a drawing changed
+    // and not rendered again shows here (a different drawing differs by about 50).
+    const QIcon drawing(QStringLiteral(LANWAKE_SOURCE_DIR "/ui/icons/lanwake.svg"));
+    for (const QSize size : icon.availableSizes()) {
+        EXPECT_LT(
+            MeanDifference(icon.pixmap(size, 1.0).toImage(), drawing.pixmap(size, 1.0).toImage()),
+            8.0)
+            << size.width() << " px";
+    }
 }
 
 TEST_F(Form1Test, ButtonHelpFollowsWhatTheButtonDoesNow) {
@@ -249,6 +278,7 @@ TEST_P(Form1AddressHintTest, WarningIconShowsForTextThatIsNotAWellFormedAddress)
     EXPECT_EQ(Warning()->isVisible(), GetParam().hint.has_value());
     if (GetParam().hint) {
         EXPECT_EQ(Warning()->toolTip(), *GetParam().hint);
+        EXPECT_FALSE(Warning()->icon().isNull());
     }
 }
 
