@@ -24,10 +24,11 @@ void LayOutCopiesInWords(const HardwareAddress& address, std::uint8_t* copies) {
     const std::uint64_t word0 = a | a << 48;       // bytes 0 1 2 3 4 5 0 1
     const std::uint64_t word1 = a >> 16 | a << 32; // bytes 2 3 4 5 0 1 2 3
     const std::uint64_t word2 = a >> 32 | a << 16; // bytes 4 5 0 1 2 3 4 5
-    for (std::uint8_t* out = copies; out != copies + kCopiesLength; out += 3 * 8) {
-        std::memcpy(out, &word0, 8);
-        std::memcpy(out + 8, &word1, 8);
-        std::memcpy(out + 16, &word2, 8);
+    constexpr std::size_t kWord = sizeof(std::uint64_t);
+    for (std::uint8_t* out = copies; out != copies + kCopiesLength; out += 3 * kWord) {
+        std::memcpy(out, &word0, kWord);
+        std::memcpy(out + kWord, &word1, kWord);
+        std::memcpy(out + 2 * kWord, &word2, kWord);
     }
 }
 
