@@ -1,5 +1,7 @@
 #include "tests/support/german_locale.h"
 
+#include "tests/support/temporary_folder.h"
+
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -13,39 +15,29 @@ namespace {
 
 constexpr const char* kGerman = "de_DE.UTF-8";
 
-// A folder with the compiled German locale, removed when the process ends.
-class TPrivateLocales {
-public:
-    TPrivateLocales() {
-        char folder[] = "/tmp/lanwake-locales-XXXXXX";
-        if (::mkdtemp(folder) == nullptr) {
-            throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
-        }
-        folder_ = folder;
+// The folder with the compiled German locale, built on first use and removed when the
+// process ends.
+const std::filesystem::path& PrivateLocales() {
+    static const TTemporaryFolder folder("lanwake-locales");
+    static const bool built = [] {
         const std::string command = "localedef --no-archive -c -i de_DE -f UTF-8 '" +
-                                    folder_.string() + "/" + kGerman + "' >/dev/null 2>&1";
+                                    folder.Path().string() + "/" + kGerman + "' >/dev/null 2>&1";
         // localedef warns about small things in Debian's sources; whether the locale can be
-        // used is what counts, and the constructor below checks that.
+        // used is what counts, and TScopedGermanLocale checks that.
         if (std::system(command.c_str()) == -1) {
             throw std::runtime_error(std::string("localedef: ") + std::strerror(errno));
         }
-    }
-    ~TPrivateLocales() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    const std::filesystem::path& Folder() const { return folder_; }
-
-private:
-    std::filesystem::path folder_;
-};
+        return true;
+    }();
+    (void)built;
+    return folder.Path();
+}
 
 } // namespace
 
 TScopedGermanLocale::TScopedGermanLocale()
     : previous_(std::setlocale(LC_ALL, nullptr)) {
-    static const TPrivateLocales locales;
-    ::setenv("LOCPATH", locales.Folder().c_str(), 1);
+    ::setenv("LOCPATH", PrivateLocales().c_str(), 1);
     if (std::setlocale(LC_ALL, kGerman) == nullptr) {
         ::unsetenv("LOCPATH");
         throw std::runtime_error("localedef could not build de_DE.UTF-8 (Debian's locales)");

@@ -1,15 +1,12 @@
 #include "tests/support/qt_test_environment.h"
 
+#include "tests/support/temporary_folder.h"
+
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <mutex>
-#include <stdexcept>
 #include <string>
 
 namespace testing_support {
@@ -41,26 +38,6 @@ void CheckQtMessage(QtMsgType type, const QMessageLogContext& context, const QSt
     }
 }
 
-// A runtime folder of the test process's own, removed when the process ends.
-class TPrivateRuntimeFolder {
-public:
-    TPrivateRuntimeFolder() {
-        char folder[] = "/tmp/lanwake-test-runtime-XXXXXX";
-        if (::mkdtemp(folder) == nullptr) {
-            throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
-        }
-        folder_ = folder;
-    }
-    ~TPrivateRuntimeFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    const std::filesystem::path& Path() const { return folder_; }
-
-private:
-    std::filesystem::path folder_;
-};
-
 } // namespace
 
 void PrepareQtTestProcess() {
@@ -68,7 +45,7 @@ void PrepareQtTestProcess() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        static const TPrivateRuntimeFolder runtime;
+        static const TTemporaryFolder runtime("lanwake-test-runtime");
         qputenv("XDG_RUNTIME_DIR", runtime.Path().c_str());
     }
     g_qtHandler = qInstallMessageHandler(CheckQtMessage);
