@@ -28,8 +28,8 @@ using namespace std::chrono_literals;
 
 std::function<void(ui::TForm1&)> g_whileRunning;
 
-// Called from the constructor of every QApplication; hands the window to the test once
-// the event loop runs.
+// Called from the constructor of every QApplication (main registers it); hands the
+// window to the test once the event loop runs.
 void HandOverTheWindow() {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
@@ -49,11 +49,6 @@ void HandOverTheWindow() {
 // Runs the program with arguments; whileRunning gets its window once it is up. A program
 // that has not ended 10 s later is made to end with 2.
 int RunLanwake(std::vector<std::string> arguments, std::function<void(ui::TForm1&)> whileRunning) {
-    static const bool installed = [] {
-        qAddPreRoutine(HandOverTheWindow);
-        return true;
-    }();
-    (void)installed;
     g_whileRunning = [whileRunning = std::move(whileRunning)](ui::TForm1& form1) {
         auto* deadline = new QTimer(&form1);
         deadline->setSingleShot(true);
@@ -162,6 +157,7 @@ TEST(LanwakeMainTest, WithoutADisplayItSaysSoInOneLineAndEndsWithOne) {
 
 int main(int argc, char* argv[]) {
     testing_support::PrepareQtTestProcess();
+    qAddPreRoutine(HandOverTheWindow);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -2,9 +2,12 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace testing_support {
+namespace {
 
+// Bytes from hexadecimal text ("ff00..."), read here rather than by the parser under test.
 Datagram HexBytes(std::string_view hex) {
     if (hex.size() % 2 != 0) {
         throw std::invalid_argument("odd number of hexadecimal digits");
@@ -16,6 +19,8 @@ Datagram HexBytes(std::string_view hex) {
     }
     return bytes;
 }
+
+} // namespace
 
 const Datagram& PacketFor001122334455() {
     static const Datagram packet = HexBytes("ffffffffffff"

@@ -15,29 +15,30 @@ namespace {
 
 constexpr const char* kGerman = "de_DE.UTF-8";
 
-// The folder with the compiled German locale, built on first use and removed when the
-// process ends.
-const std::filesystem::path& PrivateLocales() {
-    static const TTemporaryFolder folder("lanwake-locales");
-    static const bool built = [] {
+// A private folder with the compiled German locale, removed when the process ends.
+class TGermanLocaleFolder {
+public:
+    TGermanLocaleFolder() {
         const std::string command = "localedef --no-archive -c -i de_DE -f UTF-8 '" +
-                                    folder.Path().string() + "/" + kGerman + "' >/dev/null 2>&1";
+                                    folder_.Path().string() + "/" + kGerman + "' >/dev/null 2>&1";
         // localedef warns about small things in Debian's sources; whether the locale can be
         // used is what counts, and TScopedGermanLocale checks that.
         if (std::system(command.c_str()) == -1) {
             throw std::runtime_error(std::string("localedef: ") + std::strerror(errno));
         }
-        return true;
-    }();
-    (void)built;
-    return folder.Path();
-}
+    }
+    const std::filesystem::path& Path() const { return folder_.Path(); }
+
+private:
+    TTemporaryFolder folder_{"lanwake-locales"};
+};
 
 } // namespace
 
 TScopedGermanLocale::TScopedGermanLocale()
     : previous_(std::setlocale(LC_ALL, nullptr)) {
-    ::setenv("LOCPATH", PrivateLocales().c_str(), 1);
+    static const TGermanLocaleFolder locales;
+    ::setenv("LOCPATH", locales.Path().c_str(), 1);
     if (std::setlocale(LC_ALL, kGerman) == nullptr) {
         ::unsetenv("LOCPATH");
         throw std::runtime_error("localedef could not build de_DE.UTF-8 (Debian's locales)");
