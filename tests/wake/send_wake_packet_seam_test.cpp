@@ -21,6 +21,29 @@ constexpr int kFakeSocket = 42;
 
 enum class Call { Socket, BroadcastOn, BroadcastOff, SendTo, Close };
 
+// Names the call in failure messages, with the argument that tells the two setsockopt
+// calls apart.
+void PrintTo(Call call, std::ostream* out) {
+    switch (call) {
+    case Call::Socket:
+        *out << "socket";
+        return;
+    case Call::BroadcastOn:
+        *out << "setsockopt(SOL_SOCKET, SO_BROADCAST, 1)";
+        return;
+    case Call::BroadcastOff:
+        *out << "setsockopt(SOL_SOCKET, SO_BROADCAST, 0)";
+        return;
+    case Call::SendTo:
+        *out << "sendto";
+        return;
+    case Call::Close:
+        *out << "close";
+        return;
+    }
+    *out << "call " << static_cast<int>(call);
+}
+
 class TRecordingSockets final : public wake::TSocketApi {
 public:
     std::vector<Call> calls;
