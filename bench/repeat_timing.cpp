@@ -1,6 +1,7 @@
 // Runs the window in repeat mode for a number of ticks and prints how evenly its
 // datagrams arrive, how long the window took to come up and how much memory it holds.
 // Run through bench/measure-repeat, inside the private test network.
+#include "tests/support/datagram_log.h"
 #include "tests/support/gui_observers.h"
 #include "tests/support/process_usage.h"
 #include "tests/support/test_network.h"
@@ -58,7 +59,7 @@ int main(int argc, char* argv[]) {
     testing_support::WaitUntil([&] { return log.Count() >= ticks; },
                                milliseconds(1000 * (ticks + 5)));
 
-    const auto& arrivals = log.Arrivals();
+    const auto arrivals = log.Arrivals();
     if (arrivals.size() < 2) {
         return 1;
     }

@@ -2,11 +2,12 @@
 """lanwake as a screen reader hears it, over the AT-SPI accessibility bus.
 
 Usage: screen_reader_test.py PROGRAM, with a display (scripts/with-display) and inside
-the private test network. The test runs a session bus of its own, on which the
-accessibility bus starts as on a desktop, and runs PROGRAM in a network namespace of
-its own, whose route it can take away to make sending fail.
+the private test network (scripts/in-test-network), whose route the test takes away to
+make sending fail. The test runs a session bus of its own, on which the accessibility
+bus starts as on a desktop.
 """
 import os
+import socket
 import subprocess
 import sys
 import tempfile
@@ -30,9 +31,20 @@ def start_session_bus(folder):
     return bus
 
 
+def in_private_network():
+    """True when only loopback is seen: the namespace that scripts/in-test-network makes,
+    whose route this test may take away."""
+    return [name for _, name in socket.if_nameindex()] == ["lo"]
+
+
 class ScreenReaderTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        if not in_private_network():
+            reason = "not in a private network namespace; run it through ctest"
+            if os.environ.get("CI") == "true":
+                raise AssertionError(reason)
+            raise unittest.SkipTest(reason)
         cls.folder = tempfile.TemporaryDirectory()
         cls.bus = start_session_bus(cls.folder.name)
         # Only now that the session bus is known can the client library be loaded.
@@ -64,10 +76,7 @@ class ScreenReaderTest(unittest.TestCase):
     def setUp(self):
         del self.alerts[:]
         environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        self.program = subprocess.Popen(
-            ["unshare", "--net", "sh", "-c",
-             'ip link set lo up && ip route add default dev lo && exec "$0"', PROGRAM],
-            env=environment)
+        self.program = subprocess.Popen([PROGRAM], env=environment)
         self.app = self.wait_for(self.find_application, "lanwake on the accessibility bus")
         self.form1 = self.wait_for(lambda: self.child(self.app, "frame", "Form1"),
                                    "the frame Form1")
@@ -171,8 +180,8 @@ class ScreenReaderTest(unittest.TestCase):
         p_box = self.wait_for(lambda: self.alert_announced("p"), "the p box announced", 5)
         self.close_box(p_box)
 
-        subprocess.run(["nsenter", "--net=/proc/%d/ns/net" % self.program.pid,
-                        "ip", "route", "del", "default"], check=True)
+        subprocess.run(["ip", "route", "del", "default"], check=True)
+        self.addCleanup(subprocess.run, ["ip", "route", "add", "default", "dev", "lo"], check=True)
         error_box = self.wait_for(lambda: self.alert_announced(NETWORK_UNREACHABLE),
                                   "the error box announced", 5)
         self.close_box(error_box)

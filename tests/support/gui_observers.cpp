@@ -55,18 +55,6 @@ void StopRepeating(QWidget& form1) {
     form1.findChild<QCheckBox*>("CheckBox1")->click();
 }
 
-TDatagramLog::TDatagramLog() {
-    connect(&poll_, &QTimer::timeout, this, &TDatagramLog::Collect);
-    poll_.setTimerType(Qt::PreciseTimer);
-    poll_.start(1ms);
-}
-
-void TDatagramLog::Collect() {
-    while (auto datagram = receiver_.TryReceive()) {
-        arrivals_.push_back({std::move(*datagram), std::chrono::steady_clock::now()});
-    }
-}
-
 TModalBoxWatcher::TModalBoxWatcher(QObject* parent)
     : QObject(parent) {
     connect(&poll_, &QTimer::timeout, this, &TModalBoxWatcher::Poll);

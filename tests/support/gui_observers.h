@@ -2,8 +2,6 @@
 
 #include "tests/support/qt_printers.h"
 
-#include "tests/support/udp_receiver.h"
-
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -35,29 +33,6 @@ bool ShowActive(QWidget& window);
 // Ticks the repeat box and presses "Start", as a user does; StopRepeating unticks it.
 void StartRepeating(QWidget& form1);
 void StopRepeating(QWidget& form1);
-
-// Collects the datagrams that arrive on the wake-up port, with their arrival times,
-// from a timer of its own: it goes on collecting inside the nested event loops of
-// modal boxes.
-class TDatagramLog : public QObject {
-public:
-    struct Arrival {
-        Datagram bytes;
-        std::chrono::steady_clock::time_point time;
-    };
-
-    TDatagramLog();
-
-    const std::vector<Arrival>& Arrivals() const { return arrivals_; }
-    std::size_t Count() const { return arrivals_.size(); }
-
-private:
-    void Collect();
-
-    TUdpReceiver receiver_;
-    QTimer poll_;
-    std::vector<Arrival> arrivals_;
-};
 
 // Records every message box that becomes the active modal widget and, by default, closes
 // it at once through its "OK" button. Works from a timer of its own, so it sees boxes

@@ -4,8 +4,10 @@
 
 namespace testing_support {
 
-// How many file descriptors this process has open.
-std::size_t OpenFileDescriptorCount();
+// How many internet sockets (IPv4 or IPv6, of any network namespace) this process has
+// open. The toolkit's own descriptors (display connections, event and wake-up pipes,
+// font files) come and go and do not count.
+std::size_t OpenInternetSocketCount();
 
 // This process's resident memory, from /proc/self/status.
 long ResidentMemoryKiB();

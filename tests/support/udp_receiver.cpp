@@ -41,9 +41,13 @@ TUdpReceiver::~TUdpReceiver() {
     ::close(socket_);
 }
 
-std::optional<Datagram> TUdpReceiver::Receive(std::chrono::milliseconds timeout) {
+bool TUdpReceiver::WaitReadable(std::chrono::milliseconds timeout) const {
     pollfd ready{socket_, POLLIN, 0};
-    if (::poll(&ready, 1, static_cast<int>(timeout.count())) <= 0) {
+    return ::poll(&ready, 1, static_cast<int>(timeout.count())) > 0;
+}
+
+std::optional<Datagram> TUdpReceiver::Receive(std::chrono::milliseconds timeout) {
+    if (!WaitReadable(timeout)) {
         return std::nullopt;
     }
     Datagram datagram(65536);

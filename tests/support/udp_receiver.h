@@ -18,6 +18,9 @@ public:
     TUdpReceiver(const TUdpReceiver&) = delete;
     TUdpReceiver& operator=(const TUdpReceiver&) = delete;
 
+    // Whether a datagram is waiting, after waiting at most timeout for one.
+    bool WaitReadable(std::chrono::milliseconds timeout) const;
+
     // The next datagram, waiting at most timeout for it.
     std::optional<Datagram> Receive(std::chrono::milliseconds timeout);
     std::optional<Datagram> TryReceive() { return Receive(std::chrono::milliseconds(0)); }

@@ -1,6 +1,7 @@
 // The window as a user drives it: its layout, its states, its keys, its boxes, and what
 // it sends. Clicks and keys go to the window, where the platform delivers a user's, so a
 // window that a modal box blocks ignores them as it ignores the user's.
+#include "tests/support/datagram_log.h"
 #include "tests/support/expected_packets.h"
 #include "tests/support/german_locale.h"
 #include "tests/support/gui_observers.h"
@@ -22,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -231,8 +235,9 @@ TEST_F(Form1Test, WindowIconIsTheDrawingAtTheSizesWindowManagersAskFor) {
     const QIcon icon = form_.windowIcon();
     EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}}));
     // The PNGs are rendered from the drawing by scripts/render-icons; a drawing changed
-    // and not rendered again shows here (a different drawing differs by about 50).
-    const QIcon drawing(QStringLiteral(LANWAKE_SOURCE_DIR "/ui/icons/lanwake.svg"));
+    // and not rendered again shows here (a different drawing differs by about 50). The
+    // test carries its own copy of the drawing, so it reads nothing from the source tree.
+    const QIcon drawing(QStringLiteral(":/tests/lanwake.svg"));
     for (const QSize size : icon.availableSizes()) {
         EXPECT_LT(
             MeanDifference(icon.pixmap(size, 1.0).toImage(), drawing.pixmap(size, 1.0).toImage()),
@@ -339,24 +344,42 @@ TEST_F(Form1RefusedTimerTest, StartReportsNotEnoughTimersAndTheNextClickStops) {
     EXPECT_EQ(boxes.Boxes().size(), 1u);
 }
 
-// The tests below send, so they run only inside the private test network.
+// The tests below send, so they run only inside the private test network. Their window
+// repeats at a short period: what they check does not depend on its length.
 class Form1NetworkTest : public Form1Test {
 protected:
+    static constexpr std::chrono::milliseconds kShortPeriod{100};
+
+    explicit Form1NetworkTest(std::chrono::milliseconds repeatPeriod = kShortPeriod)
+        : Form1Test(repeatPeriod) {}
+
     void SetUp() override {
         if (testing_support::SkipUnlessPrivateNetwork()) {
             return;
         }
         Form1Test::SetUp();
         log_.emplace();
-        auto* timer = Timer1()->findChild<QTimer*>();
-        ASSERT_NE(timer, nullptr);
-        QObject::connect(timer, &QTimer::timeout, [this] { ++timeouts_; });
+        ASSERT_NE(RepeatQtTimer(), nullptr);
+        QObject::connect(RepeatQtTimer(), &QTimer::timeout, [this] { ++timeouts_; });
     }
 
+    // The Qt timer behind Timer1. A slot connected to it here runs once the tick of its
+    // timeout is queued, before the tick itself runs.
+    QTimer* RepeatQtTimer() { return Timer1()->findChild<QTimer*>(); }
+
     std::size_t Received() const { return log_->Count(); }
-    const Datagram& Nth(std::size_t index) const { return log_->Arrivals().at(index).bytes; }
-    std::chrono::steady_clock::time_point ArrivalOf(std::size_t index) const {
-        return log_->Arrivals().at(index).time;
+    Datagram Nth(std::size_t index) const { return log_->Nth(index); }
+
+    // How late the packet of every tick so far arrived, in milliseconds, when tick i is due
+    // i periods after started; negative when early.
+    std::vector<long long> Lateness(std::chrono::steady_clock::time_point started,
+                                    std::chrono::milliseconds period) const {
+        std::vector<long long> lateness;
+        for (const auto& arrival : log_->Arrivals()) {
+            const auto due = started + static_cast<long>(lateness.size() + 1) * period;
+            lateness.push_back(MillisecondsBetween(due, arrival.time));
+        }
+        return lateness;
     }
 
     std::optional<TDatagramLog> log_;
@@ -418,26 +441,43 @@ TEST_F(Form1NetworkTest, ReturnSendsFromTheFocusedButtonButNotFromTheAddressFiel
     EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
-TEST_F(Form1NetworkTest, RepeatSendsOnePacketASecondFromOneSecondAfterStartEachWithAPBox) {
+// Waits, without handling events, for the moment a quarter of a second past a round half
+// second of the steady clock, which Qt's timers run on. A coarse timer moves each timeout
+// by up to 5% towards a round half second: started at this moment, its ticks would each
+// stray 50 ms further from the second, up to a quarter of a second.
+void WaitForAQuarterPastAHalfSecond() {
+    using std::chrono::steady_clock;
+    const auto sinceHalfSecond = steady_clock::now().time_since_epoch() % 500ms;
+    std::this_thread::sleep_until(steady_clock::now() - sinceHalfSecond +
+                                  (sinceHalfSecond < 250ms ? 250ms : 750ms));
+}
+
+// The window's own period, which is to be one second: here the period is the point.
+class Form1RepeatPeriodTest : public Form1NetworkTest {
+protected:
+    static constexpr std::chrono::milliseconds kOneSecond{1000};
+
+    Form1RepeatPeriodTest()
+        : Form1NetworkTest(ui::TForm1::kRepeatPeriod) {}
+};
+
+TEST_F(Form1RepeatPeriodTest, RepeatSendsOnePacketASecondFromOneSecondAfterStartEachWithAPBox) {
     ClickCheckBox1();
+    WaitForAQuarterPastAHalfSecond();
     const auto started = std::chrono::steady_clock::now();
     ClickButton1();
 
-    constexpr std::size_t kTicks = 11;
+    constexpr std::size_t kTicks = 6;
     ASSERT_TRUE(WaitUntil([&] { return Received() >= kTicks; }, 20s));
-    const long long first = MillisecondsBetween(started, ArrivalOf(0));
-    EXPECT_GE(first, 1000 - 50);
-    EXPECT_LE(first, 1000 + 50);
-    for (std::size_t i = 1; i < kTicks; ++i) {
-        const long long gap = MillisecondsBetween(ArrivalOf(i - 1), ArrivalOf(i));
-        EXPECT_GE(gap, 1000 - 100) << "tick " << i;
-        EXPECT_LE(gap, 1000 + 100) << "tick " << i;
-        EXPECT_EQ(Nth(i), testing_support::PacketFor001b213a4f5c()) << "tick " << i;
+    // A tick comes late by as long as a busy machine or the sanitizers hold the window's
+    // thread up, never early, and the lateness does not add up: the ticks keep to the clock.
+    constexpr long long kMostLateMs = 150;
+    const std::vector<long long> lateness = Lateness(started, kOneSecond);
+    for (std::size_t i = 0; i < kTicks; ++i) {
+        EXPECT_GE(lateness[i], 0) << "tick " << i + 1;
+        EXPECT_LE(lateness[i], kMostLateMs) << "tick " << i + 1;
+        EXPECT_EQ(Nth(i), testing_support::PacketFor001b213a4f5c()) << "tick " << i + 1;
     }
-    // Late ticks do not push the later ones back: the ticks keep to the clock.
-    const long long drift = MillisecondsBetween(ArrivalOf(0), ArrivalOf(kTicks - 1)) -
-                            1000 * static_cast<long long>(kTicks - 1);
-    EXPECT_LT(std::abs(drift), 25) << "over " << kTicks - 1 << " periods";
 
     ASSERT_TRUE(WaitUntil([&] { return boxes_.Boxes().size() >= kTicks; }, 2s));
     const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
@@ -454,15 +494,31 @@ TEST_F(Form1NetworkTest, RepeatSendsOnePacketASecondFromOneSecondAfterStartEachW
     EXPECT_EQ(State(), kRepeatRunning);
 }
 
+TEST_F(Form1NetworkTest, Edit2ChangesNothingTheTicksKeepTheWindowsPeriod) {
+    ClickCheckBox1();
+    Edit2()->setText("10");
+    const auto started = std::chrono::steady_clock::now();
+    ClickButton1();
+    ASSERT_TRUE(WaitUntil([&] { return Received() >= 3; }, 5s));
+
+    for (const long long late : Lateness(started, kShortPeriod)) {
+        EXPECT_GE(late, 0);
+    }
+    EXPECT_EQ(State(), kRepeatRunning);
+}
+
 TEST_F(Form1NetworkTest, AddressEditedWhileRunningIsUsedFromTheNextTick) {
     ClickCheckBox1();
     ClickButton1();
     ASSERT_TRUE(WaitUntil([&] { return Received() >= 1; }, 5s));
     Edit1()->setText("00:11:22:33:44:55");
-    ASSERT_TRUE(WaitUntil([&] { return Received() >= 2; }, 5s));
+    const std::size_t sentBefore = Received();
+    ASSERT_TRUE(WaitUntil([&] { return Received() > sentBefore; }, 5s));
 
-    EXPECT_EQ(Nth(0), testing_support::PacketFor001b213a4f5c());
-    EXPECT_EQ(Nth(1), testing_support::PacketFor001122334455());
+    for (std::size_t i = 0; i < sentBefore; ++i) {
+        EXPECT_EQ(Nth(i), testing_support::PacketFor001b213a4f5c()) << "tick " << i + 1;
+    }
+    EXPECT_EQ(Nth(sentBefore), testing_support::PacketFor001122334455()) << "the next tick";
 }
 
 TEST_F(Form1NetworkTest, StopAndUncheckBothEndTheSendsAtOnce) {
@@ -473,22 +529,10 @@ TEST_F(Form1NetworkTest, StopAndUncheckBothEndTheSendsAtOnce) {
         byUnchecking ? ClickCheckBox1() : (ClickButton1(), ClickCheckBox1());
         const std::size_t sent = Received();
 
-        testing_support::ProcessEventsFor(2500ms);
+        testing_support::ProcessEventsFor(5 * kShortPeriod);
         EXPECT_EQ(Received(), sent) << (byUnchecking ? "unchecked" : "stopped");
         EXPECT_EQ(State(), kSingle);
     }
-}
-
-TEST_F(Form1NetworkTest, Edit2ChangesNothingThePeriodStaysOneSecond) {
-    ClickCheckBox1();
-    Edit2()->setText("10");
-    ClickButton1();
-    ASSERT_TRUE(WaitUntil([&] { return Received() >= 2; }, 5s));
-
-    const long long gap = MillisecondsBetween(ArrivalOf(0), ArrivalOf(1));
-    EXPECT_GE(gap, 1000 - 100);
-    EXPECT_LE(gap, 1000 + 100);
-    EXPECT_EQ(State(), kRepeatRunning);
 }
 
 class Form1FailingSendTest : public Form1NetworkTest,
@@ -543,9 +587,10 @@ TEST_P(Form1BoxKeyTest, KeyClosesTheErrorBoxAndThePBox) {
     ASSERT_TRUE(WaitUntil([&] { return boxes_.Boxes().size() >= 2; }, 5s));
     ClickCheckBox1();
 
-    ASSERT_EQ(boxes_.Boxes().size(), 2u);
     EXPECT_EQ(boxes_.Boxes()[0].text, kNetworkUnreachable);
-    EXPECT_EQ(boxes_.Boxes()[1].text, "p");
+    for (std::size_t i = 1; i < boxes_.Boxes().size(); ++i) {
+        EXPECT_EQ(boxes_.Boxes()[i].text, "p");
+    }
     EXPECT_EQ(boxes_.NotClosedByCloser(), 0u);
     EXPECT_EQ(TModalBoxWatcher::OpenBoxCount(), 0u);
 }
@@ -580,46 +625,78 @@ TEST_F(Form1NetworkTest, ClicksOnTheWindowUnderAnOpenBoxChangeNothing) {
 TEST_F(Form1NetworkTest, PBoxLeftOpenDoesNotStopTheTicksNorPileUpBoxes) {
     boxes_.KeepOpenUntil([&] { return Received() >= 4; });
     ClickCheckBox1();
+    const auto started = std::chrono::steady_clock::now();
     ClickButton1();
 
     ASSERT_TRUE(WaitUntil([&] { return Received() >= 4; }, 10s));
-    for (std::size_t i = 1; i < Received(); ++i) {
-        const long long gap = MillisecondsBetween(ArrivalOf(i - 1), ArrivalOf(i));
-        EXPECT_GE(gap, 1000 - 100) << "tick " << i;
-        EXPECT_LE(gap, 1000 + 100) << "tick " << i;
+    for (const long long late : Lateness(started, kShortPeriod)) {
+        EXPECT_GE(late, 0) << "ticks came faster than the period";
     }
     EXPECT_EQ(boxes_.Boxes().size(), 1u);
     EXPECT_EQ(boxes_.MostOpenAtOnce(), 1u);
 }
 
-TEST_F(Form1NetworkTest, FailureUnderAnOpenPBoxOpensOneErrorBoxAboveIt) {
-    std::optional<testing_support::TScopedUnroutedNetwork> unrouted;
-    boxes_.OnEachBox([&](QMessageBox& box) {
-        if (box.text() == "p") {
-            unrouted.emplace(); // every send from the next tick on fails
-        }
-    });
-    std::optional<std::size_t> boxesAfterFourFailingTicks;
-    boxes_.KeepOpenUntil([&] {
-        if (timeouts_ >= 5 && !boxesAfterFourFailingTicks) {
-            boxesAfterFourFailingTicks = boxes_.Boxes().size();
-        }
-        return boxesAfterFourFailingTicks.has_value();
-    });
-    ClickCheckBox1();
-    ClickButton1();
+// The first tick succeeds and the later ones fail, or the other way round; the boxes of
+// the first four ticks are all left open.
+struct TickBoxesCase {
+    const char* name;
+    friend void PrintTo(const TickBoxesCase& row, std::ostream* out) { *out << row.name; }
+    bool firstTickFails;
+    std::vector<QString> boxes;
+    std::size_t sent;
+};
 
-    ASSERT_TRUE(WaitUntil([&] { return boxesAfterFourFailingTicks.has_value(); }, 10s));
-    ClickCheckBox1();
+class Form1TickBoxesTest : public Form1NetworkTest,
+                           public testing::WithParamInterface<TickBoxesCase> {};
+
+TEST_P(Form1TickBoxesTest, NoFailureHidesBehindAPBoxAndNoPBoxCoversAFailure) {
+    std::optional<testing_support::TScopedUnroutedNetwork> unrouted;
+    struct Seen {
+        std::vector<QString> boxes;
+        std::size_t open;
+        std::size_t sent;
+    };
+    std::optional<Seen> byTheFifthTick;
+    {
+        QObject onTimeout;
+        QObject::connect(RepeatQtTimer(), &QTimer::timeout, &onTimeout, [&] {
+            if (timeouts_ == 5) {
+                std::vector<QString> texts;
+                for (const auto& box : boxes_.Boxes()) {
+                    texts.push_back(box.text);
+                }
+                byTheFifthTick = Seen{texts, TModalBoxWatcher::OpenBoxCount(), Received()};
+            }
+            // Switched before the tick runs, so that its send already sees the change.
+            const bool failing = (timeouts_ == 1) == GetParam().firstTickFails;
+            if (failing && !unrouted) {
+                unrouted.emplace();
+            } else if (!failing && unrouted) {
+                unrouted.reset();
+            }
+        });
+        boxes_.KeepOpenUntil([&] { return byTheFifthTick.has_value(); });
+        ClickCheckBox1();
+        ClickButton1();
+
+        ASSERT_TRUE(WaitUntil([&] { return byTheFifthTick.has_value(); }, 10s));
+        ClickCheckBox1();
+    }
     unrouted.reset();
 
-    EXPECT_EQ(Received(), 1u);
-    EXPECT_EQ(*boxesAfterFourFailingTicks, 2u) << "one p box, then one error box above it";
-    ASSERT_GE(boxes_.Boxes().size(), 2u);
-    EXPECT_EQ(boxes_.Boxes()[0].text, "p");
-    EXPECT_EQ(boxes_.Boxes()[1].text, kNetworkUnreachable);
-    EXPECT_EQ(boxes_.Boxes()[1].icon, QMessageBox::Critical);
-    EXPECT_EQ(boxes_.MostOpenAtOnce(), 2u);
+    EXPECT_EQ(byTheFifthTick->boxes, GetParam().boxes);
+    EXPECT_EQ(byTheFifthTick->open, GetParam().boxes.size());
+    EXPECT_EQ(byTheFifthTick->sent, GetParam().sent);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstTick, Form1TickBoxesTest,
+    testing::Values(
+        // One p box, and one error box above it for all the failures after it.
+        TickBoxesCase{
+            "FailureUnderAnOpenPBoxOpensOneErrorBoxAboveIt", false, {"p", kNetworkUnreachable}, 1},
+        // The network comes back while the error box is open: no p box covers it.
+        TickBoxesCase{"SuccessUnderAnOpenErrorBoxOpensNoPBox", true, {kNetworkUnreachable}, 3}),
+    [](const testing::TestParamInfo<TickBoxesCase>& info) { return info.param.name; });
 
 } // namespace

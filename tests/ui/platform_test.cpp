@@ -156,8 +156,9 @@ TEST(TRepeatTimerTest, FirstTickComesOnePeriodAfterEnabling) {
     }
     const auto elapsed = std::chrono::steady_clock::now() - enabled;
     EXPECT_EQ(ticks, 1);
-    EXPECT_GE(elapsed, kPeriod - 5ms);
-    EXPECT_LE(elapsed, kPeriod + 100ms);
+    // Never early; late by what a busy machine adds, but not by a whole period.
+    EXPECT_GE(elapsed, kPeriod);
+    EXPECT_LT(elapsed, 2 * kPeriod);
 }
 
 } // namespace

@@ -117,7 +117,7 @@ TEST_P(RepeatSoakSendingTest, EveryTickSendsOneBoxAtMostAndNothingLeaks) {
         boxes.KeepOpenUntil([&] { return datagrams.Count() >= kTicks || progress.Stalled(); },
                             300s);
     }
-    const std::size_t descriptors = testing_support::OpenFileDescriptorCount();
+    const std::size_t sockets = testing_support::OpenInternetSocketCount();
     long residentAtWarmUp = -1;
 
     RunUntil(
@@ -138,7 +138,7 @@ TEST_P(RepeatSoakSendingTest, EveryTickSendsOneBoxAtMostAndNothingLeaks) {
     } else {
         EXPECT_GT(boxes.Boxes().size(), 1u);
     }
-    EXPECT_EQ(testing_support::OpenFileDescriptorCount(), descriptors);
+    EXPECT_EQ(testing_support::OpenInternetSocketCount(), sockets);
     if (MemoryIsMeasurable()) {
         EXPECT_LT(testing_support::ResidentMemoryKiB() - residentAtWarmUp, kMaxGrowthKiB);
     }
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Boxes, RepeatSoakSendingTest, testing::Values(true, fal
 TEST_F(RepeatSoakTest, TenThousandFailingSendsCloseTheirSocketsAndShowTheErrorBox) {
     TModalBoxWatcher boxes;
     TProgressWatch progress([&] { return timeouts_; });
-    const std::size_t descriptors = testing_support::OpenFileDescriptorCount();
+    const std::size_t sockets = testing_support::OpenInternetSocketCount();
     {
         testing_support::TScopedUnroutedNetwork unrouted;
         RunUntil([&] { return timeouts_ >= kTicks && TModalBoxWatcher::OpenBoxCount() == 0; },
@@ -166,7 +166,7 @@ TEST_F(RepeatSoakTest, TenThousandFailingSendsCloseTheirSocketsAndShowTheErrorBo
                   "Socket Error # " + QString::number(ENETUNREACH) + "\r\nNetwork is unreachable.");
     }
     EXPECT_EQ(boxes.MostOpenAtOnce(), 1u);
-    EXPECT_EQ(testing_support::OpenFileDescriptorCount(), descriptors);
+    EXPECT_EQ(testing_support::OpenInternetSocketCount(), sockets);
 }
 
 } // namespace

@@ -52,8 +52,8 @@ TEST_F(SendWakePacketNetworkTest, NoRouteThrowsNetworkUnreachable) {
     }
 }
 
-TEST_F(SendWakePacketNetworkTest, ManyCallsSucceedingAndFailingLeaveNoDescriptorOpen) {
-    const std::size_t before = testing_support::OpenFileDescriptorCount();
+TEST_F(SendWakePacketNetworkTest, ManyCallsSucceedingAndFailingLeaveNoSocketOpen) {
+    const std::size_t before = testing_support::OpenInternetSocketCount();
     for (int i = 0; i < 500; ++i) {
         wake::SendWakePacket("00-11-22-33-44-55");
     }
@@ -64,7 +64,7 @@ TEST_F(SendWakePacketNetworkTest, ManyCallsSucceedingAndFailingLeaveNoDescriptor
         }
     }
     receiver_->Drain();
-    EXPECT_EQ(testing_support::OpenFileDescriptorCount(), before);
+    EXPECT_EQ(testing_support::OpenInternetSocketCount(), before);
 }
 
 } // namespace
