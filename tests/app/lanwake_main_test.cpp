@@ -1,5 +1,5 @@
 // The program as a whole: it ends when its window closes, nothing follows the close, it
-// takes no options, and without a display it says so and ends.
+// takes no options, and only without a display does it say so and end.
 #include "app/lanwake_main.h"
 #include "tests/support/gui_observers.h"
 #include "tests/support/qt_test_environment.h"
@@ -14,13 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -122,36 +121,60 @@ TEST(LanwakeMainTest, QtOptionsOnTheCommandLineDoNotReachTheWindow) {
     EXPECT_EQ(arguments, QStringList{"lanwake"});
 }
 
-TEST(LanwakeMainTest, WithoutADisplayItSaysSoInOneLineAndEndsWithOne) {
-    int errorPipe[2];
-    ASSERT_EQ(::pipe(errorPipe), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, errorPipe[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, errorPipe[0]);
-    char program[] = LANWAKE_PROGRAM_PATH;
-    char* argv[] = {program, nullptr};
-    char home[] = "HOME=/nonexistent";
-    char* noDisplay[] = {home, nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, program, &actions, nullptr, argv, noDisplay), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(errorPipe[1]);
+// The variables that name a display to Qt, and the one that picks Qt's platform by the
+// kind of session.
+constexpr std::array kDisplayVariables{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
+                                       "XDG_SESSION_TYPE"};
 
-    std::string printed;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(errorPipe[0], buffer, sizeof buffer)) > 0;) {
-        printed.append(buffer, static_cast<std::size_t>(n));
+// Runs the program, in this process of its own, with only the given display variables
+// set, closes its window once it is up, and ends the process with the program's status.
+[[noreturn]] void RunWithOnly(const std::vector<std::pair<std::string, std::string>>& variables) {
+    for (const char* name : kDisplayVariables) {
+        ::unsetenv(name);
     }
-    ::close(errorPipe[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(printed,
-              "lanwake: a graphical desktop (X11 or Wayland) is needed to show its window\n");
+    for (const auto& [name, value] : variables) {
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    // Qt's own warnings go to the standard error, where the test reads them.
+    qInstallMessageHandler(nullptr);
+    std::exit(RunLanwake({"lanwake"}, [](ui::TForm1& form1) { form1.close(); }));
 }
+
+struct DisplayCase {
+    const char* name;
+    friend void PrintTo(const DisplayCase& row, std::ostream* out) { *out << row.name; }
+    std::vector<const char*> variables; // taken with their values from the suite's environment
+    int status;
+    std::string printed; // all of the standard error
+};
+
+class LanwakeMainDisplayTest : public testing::TestWithParam<DisplayCase> {};
+
+TEST_P(LanwakeMainDisplayTest, SaysInOneLineAndEndsWithOneOnlyWhenNoDisplayIsNamed) {
+    std::vector<std::pair<std::string, std::string>> variables;
+    for (const char* name : GetParam().variables) {
+        if (qEnvironmentVariableIsEmpty(name)) {
+            GTEST_SKIP() << name << " is not set: ctest runs these tests with an X server and "
+                         << "a Wayland compositor of their own";
+        }
+        variables.emplace_back(name, qEnvironmentVariable(name).toStdString());
+    }
+    // The whole standard error, compared as it is, not as a pattern.
+    EXPECT_EXIT(RunWithOnly(variables), testing::ExitedWithCode(GetParam().status),
+                testing::Matcher<const std::string&>(GetParam().printed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, LanwakeMainDisplayTest,
+    testing::Values(
+        DisplayCase{"None",
+                    {},
+                    1,
+                    "lanwake: a graphical desktop (X11 or Wayland) is needed to show its window\n"},
+        DisplayCase{"X11Only", {"DISPLAY"}, 0, ""},
+        DisplayCase{"WaylandOnly", {"WAYLAND_DISPLAY"}, 0, ""},
+        DisplayCase{"QtPlatformOnly", {"QT_QPA_PLATFORM"}, 0, ""}),
+    [](const testing::TestParamInfo<DisplayCase>& info) { return info.param.name; });
 
 } // namespace
 
@@ -159,5 +182,8 @@ int main(int argc, char* argv[]) {
     testing_support::PrepareQtTestProcess();
     qAddPreRoutine(HandOverTheWindow);
     testing::InitGoogleTest(&argc, argv);
+    // A death test's child starts afresh, from this main, rather than from a fork of a
+    // process that has run Qt's threads.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     return RUN_ALL_TESTS();
 }
