@@ -71,8 +71,9 @@ public:
                 ThrowErrno("open network namespace");
             }
         });
-        Shell("sysctl -qw net.ipv6.conf.all.disable_ipv6=1 net.ipv6.conf.default.disable_ipv6=1 "
-              "&& ip link set lo up");
+        // Written to /proc rather than through sysctl(8), which is not on a normal user's path.
+        Shell("echo 1 >/proc/sys/net/ipv6/conf/all/disable_ipv6 && "
+              "echo 1 >/proc/sys/net/ipv6/conf/default/disable_ipv6 && ip link set lo up");
     }
     ~TNamespace() { ::close(fd_); }
 
