@@ -7,8 +7,6 @@ using namespace std::chrono_literals;
 TDatagramLog::TDatagramLog()
     : collector_([this](const std::stop_token& stop) { Collect(stop); }) {}
 
-TDatagramLog::~TDatagramLog() = default;
-
 void TDatagramLog::Collect(const std::stop_token& stop) {
     while (!stop.stop_requested()) {
         if (!receiver_.WaitReadable(20ms)) {

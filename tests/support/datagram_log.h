@@ -22,7 +22,6 @@ public:
     };
 
     TDatagramLog();
-    ~TDatagramLog();
 
     TDatagramLog(const TDatagramLog&) = delete;
     TDatagramLog& operator=(const TDatagramLog&) = delete;
