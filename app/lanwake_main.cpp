@@ -1,10 +1,12 @@
 #include "app/lanwake_main.h"
 
 #include "ui/form1.h"
+#include "ui/platform/teardown_deadline.h"
 
 #include <QApplication>
 
 #include <cstdio>
+#include <optional>
 
 namespace app {
 namespace {
@@ -28,10 +30,13 @@ int LanwakeMain([[maybe_unused]] int argc, char* argv[]) {
     // Qt's own options (-qwindowtitle, -reverse, -platform, ...) would change the window.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
+    std::optional<ui::TTeardownDeadline> teardownDeadline; // outlives the application
     QApplication application(qtArgc, qtArgv);
     ui::TForm1 form1;
     form1.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    teardownDeadline.emplace(status);
+    return status;
 }
 
 } // namespace app

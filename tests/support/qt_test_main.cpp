@@ -1,13 +1,19 @@
 // Runs GoogleTest inside a QApplication prepared for tests.
 #include "tests/support/qt_test_environment.h"
+#include "ui/platform/teardown_deadline.h"
 
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 int main(int argc, char* argv[]) {
     testing_support::PrepareQtTestProcess();
     testing::InitGoogleTest(&argc, argv);
+    std::optional<ui::TTeardownDeadline> teardownDeadline; // outlives the application
     QApplication application(argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    teardownDeadline.emplace(status);
+    return status;
 }

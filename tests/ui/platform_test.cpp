@@ -1,15 +1,18 @@
-// The small platform layer under the window: titles, box texts, 8-bit text, the timer.
+// The small platform layer under the window: titles, box texts, 8-bit text, the timer, and
+// the deadline on the toolkit's teardown.
 #include "tests/support/qt_test_environment.h"
 #include "ui/platform/application_title.h"
 #include "ui/platform/latin1_text.h"
 #include "ui/platform/message_boxes.h"
 #include "ui/platform/repeat_timer.h"
+#include "ui/platform/teardown_deadline.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -160,5 +163,36 @@ TEST(TRepeatTimerTest, FirstTickComesOnePeriodAfterEnabling) {
     EXPECT_GE(elapsed, kPeriod);
     EXPECT_LT(elapsed, 2 * kPeriod);
 }
+
+struct TeardownCase {
+    const char* name;
+    friend void PrintTo(const TeardownCase& row, std::ostream* out) { *out << row.name; }
+    std::chrono::milliseconds teardown;
+    int status;
+};
+
+class TTeardownDeadlineTest : public testing::TestWithParam<TeardownCase> {};
+
+TEST_P(TTeardownDeadlineTest, EndsTheProcessWithTheStatusOnlyWhenTheTeardownOutlastsTheLimit) {
+    // The test's own process, with the threads of its QApplication, is not forked.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            {
+                ui::TTeardownDeadline deadline(3, 100ms);
+                std::this_thread::sleep_for(GetParam().teardown);
+            }
+            std::this_thread::sleep_for(300ms); // well past the limit
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(GetParam().status), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Teardowns, TTeardownDeadlineTest,
+                         testing::Values(TeardownCase{"OverInTime", 0ms, 0},
+                                         TeardownCase{"OutlastsTheLimit", 30s, 3}),
+                         [](const testing::TestParamInfo<TeardownCase>& info) {
+                             return info.param.name;
+                         });
 
 } // namespace
