@@ -127,7 +127,8 @@ constexpr std::array kDisplayVariables{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLA
                                        "XDG_SESSION_TYPE"};
 
 // Runs the program, in this process of its own, with only the given display variables
-// set, closes its window once it is up, and ends the process with the program's status.
+// set, closes its window once it is up and drawn, and ends the process with the program's
+// status.
 [[noreturn]] void RunWithOnly(const std::vector<std::pair<std::string, std::string>>& variables) {
     for (const char* name : kDisplayVariables) {
         ::unsetenv(name);
@@ -137,7 +138,9 @@ constexpr std::array kDisplayVariables{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLA
     }
     // Qt's own warnings go to the standard error, where the test reads them.
     qInstallMessageHandler(nullptr);
-    std::exit(RunLanwake({"lanwake"}, [](ui::TForm1& form1) { form1.close(); }));
+    std::exit(RunLanwake({"lanwake"}, [](ui::TForm1& form1) {
+        testing_support::OnNextUpdateRequest(form1, [&form1] { form1.close(); });
+    }));
 }
 
 struct DisplayCase {

@@ -5,10 +5,12 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace testing_support {
 
@@ -44,6 +46,37 @@ bool ShowActive(QWidget& window) {
     }
     window.activateWindow();
     return QTest::qWaitForWindowActive(&window);
+}
+
+namespace {
+
+class TUpdateRequestAction : public QObject {
+public:
+    TUpdateRequestAction(QWindow& window, std::function<void()> action)
+        : QObject(&window)
+        , action_(std::move(action)) {
+        window.installEventFilter(this);
+        window.requestUpdate();
+    }
+
+private:
+    bool eventFilter(QObject* window, QEvent* event) override {
+        if (event->type() != QEvent::UpdateRequest) {
+            return false;
+        }
+        window->removeEventFilter(this);
+        deleteLater();
+        std::exchange(action_, {})();
+        return true;
+    }
+
+    std::function<void()> action_;
+};
+
+} // namespace
+
+void OnNextUpdateRequest(QWidget& window, std::function<void()> action) {
+    new TUpdateRequestAction(*window.windowHandle(), std::move(action));
 }
 
 void StartRepeating(QWidget& form1) {

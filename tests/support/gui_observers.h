@@ -30,6 +30,13 @@ bool CompositorPlacesWindows();
 // user clicks the window. Returns false when the window did not come up.
 bool ShowActive(QWidget& window);
 
+// Runs action at window's next update request, from the event loop; the request itself is
+// dropped. Qt delivers one only when no frame callback of the window is pending, and Qt
+// 6.4's Wayland client aborts (wl_proxy_unref: refcount) when a window hides while the
+// compositor's frame callback for it is handled on Qt's frame-callback thread: a window
+// that a test has just drawn is hidden or closed from here.
+void OnNextUpdateRequest(QWidget& window, std::function<void()> action);
+
 // Ticks the repeat box and presses "Start", as a user does; StopRepeating unticks it.
 void StartRepeating(QWidget& form1);
 void StopRepeating(QWidget& form1);

@@ -67,6 +67,10 @@ protected:
         : form_(repeatPeriod) {}
 
     void SetUp() override { ASSERT_TRUE(testing_support::ShowActive(form_)); }
+    void TearDown() override {
+        testing_support::OnNextUpdateRequest(form_, [this] { form_.hide(); });
+        EXPECT_TRUE(testing_support::WaitUntil([this] { return form_.isHidden(); }, 5s));
+    }
 
     template <typename Widget> Widget* Find(const char* name) {
         auto* widget = form_.findChild<Widget*>(name);
