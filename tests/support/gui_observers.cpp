@@ -131,10 +131,14 @@ void TModalBoxWatcher::Poll() {
     std::erase_if(closing_, forgetClosed);
     if (std::find(seen_.begin(), seen_.end(), box) == seen_.end()) {
         seen_.emplace_back(box);
-        QAbstractButton* ok = box->button(QMessageBox::Ok);
-        boxes_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-                          ok != nullptr && box->defaultButton() == ok && box->escapeButton() == ok,
-                          box->geometry().center()});
+        ++seenCount_;
+        if (keepRecords_) {
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            boxes_.push_back(
+                {box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                 ok != nullptr && box->defaultButton() == ok && box->escapeButton() == ok,
+                 box->geometry().center()});
+        }
         if (onEachBox_) {
             onEachBox_(*box);
         }

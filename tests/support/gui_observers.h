@@ -69,7 +69,12 @@ public:
     // closed through "OK" and counted in NotClosedByCloser.
     void CloseWith(std::function<void(QMessageBox&)> close) { close_ = std::move(close); }
 
+    // Counts boxes without keeping a record of each, for a soak that measures the memory
+    // the program holds: Boxes() then stays empty, and SeenCount() counts.
+    void KeepNoRecords() { keepRecords_ = false; }
+
     const std::vector<SeenBox>& Boxes() const { return boxes_; }
+    std::size_t SeenCount() const { return seenCount_; }
     std::size_t MostOpenAtOnce() const { return mostOpenAtOnce_; }
     std::size_t NotClosedByCloser() const { return notClosedByCloser_; }
     static std::size_t OpenBoxCount();
@@ -86,6 +91,8 @@ private:
     std::chrono::steady_clock::time_point keepOpenDeadline_;
     std::function<void(QMessageBox&)> onEachBox_;
     std::function<void(QMessageBox&)> close_;
+    bool keepRecords_ = true;
+    std::size_t seenCount_ = 0;
     std::size_t mostOpenAtOnce_ = 0;
     std::size_t notClosedByCloser_ = 0;
 };

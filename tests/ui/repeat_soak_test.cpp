@@ -92,11 +92,26 @@ protected:
     }
 
     // Runs ticks until done holds, then stops; the last tick may still be queued then.
-    void RunUntil(const std::function<bool()>& done, TProgressWatch& progress) {
+    // Boxes that pile up nest their event loops, and this wait only looks between them:
+    // repeating stops as soon as a second box opens, so such a soak fails at once.
+    void RunUntil(TModalBoxWatcher& boxes, const std::function<bool()>& done,
+                  TProgressWatch& progress) {
+        bool piledUp = false;
+        boxes.OnEachBox([&](QMessageBox&) {
+            if (!piledUp && TModalBoxWatcher::OpenBoxCount() > 1) {
+                piledUp = true;
+                testing_support::StopRepeating(form_);
+            }
+        });
         testing_support::StartRepeating(form_);
-        const bool finished = WaitUntil([&] { return done() || progress.Stalled(); }, 300s);
-        testing_support::StopRepeating(form_);
+        const bool finished =
+            WaitUntil([&] { return done() || piledUp || progress.Stalled(); }, 300s);
+        if (!piledUp) {
+            testing_support::StopRepeating(form_);
+        }
         QTest::qWait(50);
+        boxes.OnEachBox({});
+        ASSERT_FALSE(piledUp) << "a second box opened above the first";
         ASSERT_TRUE(finished);
         ASSERT_FALSE(progress.Stalled()) << "the ticks stopped";
     }
@@ -113,6 +128,7 @@ TEST_P(RepeatSoakSendingTest, EveryTickSendsOneBoxAtMostAndNothingLeaks) {
     TDatagramCounter datagrams(testing_support::PacketFor001b213a4f5c());
     TProgressWatch progress([&] { return datagrams.Count(); });
     TModalBoxWatcher boxes;
+    boxes.KeepNoRecords();
     if (boxLeftOpen) {
         boxes.KeepOpenUntil([&] { return datagrams.Count() >= kTicks || progress.Stalled(); },
                             300s);
@@ -121,6 +137,7 @@ TEST_P(RepeatSoakSendingTest, EveryTickSendsOneBoxAtMostAndNothingLeaks) {
     long residentAtWarmUp = -1;
 
     RunUntil(
+        boxes,
         [&] {
             if (residentAtWarmUp < 0 && datagrams.Count() >= 200) {
                 residentAtWarmUp = testing_support::ResidentMemoryKiB();
@@ -134,9 +151,9 @@ TEST_P(RepeatSoakSendingTest, EveryTickSendsOneBoxAtMostAndNothingLeaks) {
     EXPECT_LE(datagrams.Count(), timeouts_);
     EXPECT_EQ(boxes.MostOpenAtOnce(), 1u);
     if (boxLeftOpen) {
-        EXPECT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.SeenCount(), 1u);
     } else {
-        EXPECT_GT(boxes.Boxes().size(), 1u);
+        EXPECT_GT(boxes.SeenCount(), 1u);
     }
     EXPECT_EQ(testing_support::OpenInternetSocketCount(), sockets);
     if (MemoryIsMeasurable()) {
@@ -155,8 +172,9 @@ TEST_F(RepeatSoakTest, TenThousandFailingSendsCloseTheirSocketsAndShowTheErrorBo
     const std::size_t sockets = testing_support::OpenInternetSocketCount();
     {
         testing_support::TScopedUnroutedNetwork unrouted;
-        RunUntil([&] { return timeouts_ >= kTicks && TModalBoxWatcher::OpenBoxCount() == 0; },
-                 progress);
+        RunUntil(
+            boxes, [&] { return timeouts_ >= kTicks && TModalBoxWatcher::OpenBoxCount() == 0; },
+            progress);
     }
 
     ASSERT_FALSE(boxes.Boxes().empty());
