@@ -1,7 +1,8 @@
-// The small platform layer under the window: titles, box texts, 8-bit text, the timer, and
-// the deadline on the toolkit's teardown.
+// The small platform layer under the window: titles, box texts, 8-bit text, what an event
+// handler's failure says, the timer, and the deadline on the toolkit's teardown.
 #include "tests/support/qt_test_environment.h"
 #include "ui/platform/application_title.h"
+#include "ui/platform/event_handler.h"
 #include "ui/platform/latin1_text.h"
 #include "ui/platform/message_boxes.h"
 #include "ui/platform/repeat_timer.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -97,6 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Latin1Case{"OutsideLatin1", QString::fromUtf8("\u20ac1"), "?1"},
                     Latin1Case{"OutsideTheBasicPlane", QString::fromUtf8("a\U0001F600b"), "a?b"}),
     [](const testing::TestParamInfo<Latin1Case>& info) { return info.param.name; });
+
+TEST(FailureOfTest, IsTheMessageOfWhateverLeftTheHandler) {
+    EXPECT_EQ(ui::FailureOf([] {}), std::nullopt);
+    EXPECT_EQ(ui::FailureOf([] { throw std::runtime_error("Not enough timers available"); }),
+              "Not enough timers available");
+    EXPECT_EQ(ui::FailureOf([] { throw 42; }), "Unknown exception");
+}
 
 TEST(TRepeatTimerTest, TimerThatCannotStartThrowsAndStillCountsAsOn) {
     // Qt starts no timer on a thread without an event loop of its own.
