@@ -156,6 +156,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 std::nullopt,
                                 "Socket Error # 24\r\nToo many open files.",
                                 {Call::Socket}},
+                    // An error number the C library has no text for still gets one.
+                    FailureCase{"UnknownErrorNumber",
+                                Call::Socket,
+                                4000,
+                                std::nullopt,
+                                "Socket Error # 4000\r\nUnknown error 4000.",
+                                {Call::Socket}},
                     FailureCase{"BroadcastOnRefused",
                                 Call::BroadcastOn,
                                 EACCES,
