@@ -1,6 +1,10 @@
 # Installation as a desktop program, and its Debian package (cpack -G DEB).
 include(GNUInstallDirs)
 
+# Folders made by the install are 0755 whatever the umask of whoever installs.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 install(TARGETS lanwake RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # A stripped install also drops the compiler's notes in .comment, as Debian's own
 # packages do; strip alone keeps them.

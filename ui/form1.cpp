@@ -5,6 +5,7 @@
 #include "ui/platform/latin1_text.h"
 #include "ui/platform/message_boxes.h"
 #include "ui/platform/window_accessibility.h"
+#include "ui_form1.h"
 #include "wake/wake.h"
 
 #include <QAction>
@@ -53,39 +54,42 @@ QString Button1Help(const QString& caption) {
 
 TForm1::TForm1(std::chrono::milliseconds repeatPeriod, QWidget* parent)
     : QWidget(parent)
+    , ui_(std::make_unique<Ui::TForm1>())
     , Timer1(
           repeatPeriod, [this] { Timer1Timer(); }, this) {
     AnnounceAsWindow(staticMetaObject);
-    ui_.setupUi(this);
+    ui_->setupUi(this);
     Timer1.setObjectName(QStringLiteral("Timer1"));
     setFont(WindowFont());
     setBackgroundRole(QPalette::Button);
     setWindowIcon(WindowIcon());
-    SetButton1Caption(ui_.Button1->text());
+    SetButton1Caption(ui_->Button1->text());
 
-    addressWarning_ = ui_.Edit1->addAction(QIcon(), QLineEdit::TrailingPosition);
-    connect(ui_.Edit1, &QLineEdit::textChanged, this, &TForm1::ShowAddressHint);
+    addressWarning_ = ui_->Edit1->addAction(QIcon(), QLineEdit::TrailingPosition);
+    connect(ui_->Edit1, &QLineEdit::textChanged, this, &TForm1::ShowAddressHint);
     ShowAddressHint();
 
-    ConnectEventHandler(ui_.Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    ConnectEventHandler(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     // Every change of the check state is a click, whether by mouse, by key or by an
     // assistive technology's toggle action, which changes the state without a click.
-    ConnectEventHandler(ui_.CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
+    ConnectEventHandler(ui_->CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
 }
 
+TForm1::~TForm1() = default;
+
 void TForm1::CheckBox1Click() {
-    if (ui_.CheckBox1->isChecked()) {
-        ui_.Edit2->setEnabled(true);
+    if (ui_->CheckBox1->isChecked()) {
+        ui_->Edit2->setEnabled(true);
         SetButton1Caption(QStringLiteral("Start"));
     } else {
-        ui_.Edit2->setEnabled(false);
+        ui_->Edit2->setEnabled(false);
         SetButton1Caption(QStringLiteral("Send"));
         Timer1.SetEnabled(false);
     }
 }
 
 void TForm1::Button1Click() {
-    if (!ui_.CheckBox1->isChecked()) {
+    if (!ui_->CheckBox1->isChecked()) {
         SendWakePacketForEdit1();
     } else if (Timer1.Enabled()) {
         SetButton1Caption(QStringLiteral("Start"));
@@ -108,13 +112,13 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::SetButton1Caption(const QString& caption) {
     const QString help = Button1Help(caption);
-    ui_.Button1->setText(caption);
-    ui_.Button1->setToolTip(help);
-    ui_.Button1->setAccessibleDescription(help);
+    ui_->Button1->setText(caption);
+    ui_->Button1->setToolTip(help);
+    ui_->Button1->setAccessibleDescription(help);
 }
 
 void TForm1::ShowAddressHint() {
-    const QString hint = AddressHint(ui_.Edit1->text()).value_or(QString());
+    const QString hint = AddressHint(ui_->Edit1->text()).value_or(QString());
     if (!hint.isEmpty() && addressWarning_->icon().isNull()) {
         // Loaded when first needed: the default address is well formed, and loading the
         // style's icon took a sixth of the time the window needs to come up.
@@ -127,7 +131,7 @@ void TForm1::ShowAddressHint() {
 }
 
 void TForm1::SendWakePacketForEdit1() const {
-    wake::SendWakePacket(Latin1Bytes(ui_.Edit1->text()));
+    wake::SendWakePacket(Latin1Bytes(ui_->Edit1->text()));
 }
 
 } // namespace ui

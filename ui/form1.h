@@ -1,11 +1,20 @@
 #pragma once
 
 #include "ui/platform/repeat_timer.h"
-#include "ui_form1.h"
 
 #include <QWidget>
 
 #include <chrono>
+#include <memory>
+
+class QAction;
+
+// Laid out in form1.ui, whose generated header only form1.cpp includes: moc reads this
+// header while uic may still be writing that one, and what moc writes, so the program,
+// would then differ with which of the two came first.
+namespace Ui {
+class TForm1;
+}
 
 namespace ui {
 
@@ -19,6 +28,7 @@ public:
 
     explicit TForm1(std::chrono::milliseconds repeatPeriod = kRepeatPeriod,
                     QWidget* parent = nullptr);
+    ~TForm1() override;
 
     void CheckBox1Click();
     void Button1Click();
@@ -34,7 +44,7 @@ private:
     void SetButton1Caption(const QString& caption);
     void ShowAddressHint();
 
-    Ui::TForm1 ui_;
+    const std::unique_ptr<Ui::TForm1> ui_;
     TRepeatTimer Timer1;
     QAction* addressWarning_ = nullptr;
 };
