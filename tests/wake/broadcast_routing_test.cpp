@@ -1,7 +1,7 @@
-// Where the broadcast goes on a computer with two network cards and no default route,
-// over real Ethernet links: the test builds its own namespaces, a sender with cards A and
-// B and one target behind each, joined by veth pairs. The targets read raw frames, as
-// the firmware of a sleeping card does.
+// Where the broadcast goes on a computer with two network cards, over real Ethernet links:
+// the test builds its own namespaces, a sender with cards A and B and one target behind
+// each, joined by veth pairs. The targets read raw frames, as the firmware of a sleeping
+// card does.
 #include "tests/support/test_network.h"
 #include "wake/wake.h"
 
@@ -222,20 +222,45 @@ TEST_F(BroadcastRoutingTest, WithoutADefaultRouteTheSendFailsAsUnreachable) {
     EXPECT_TRUE(listenerB_->Frames(300ms).empty());
 }
 
-TEST_F(BroadcastRoutingTest, AHostRouteSendsItOutOnThatCardOnlyUntilItIsRemoved) {
-    sender_->Shell("ip route add 255.255.255.255/32 dev cardB");
-    EXPECT_NE(sender_->Shell("ip route get 255.255.255.255").find("dev cardB"), std::string::npos);
+struct RouteCase {
+    const char* name;
+    friend void PrintTo(const RouteCase& row, std::ostream* out) { *out << row.name; }
+    std::string route; // as ip route add takes it
+    char card;         // the card the route goes out on, 'A' or 'B'
+};
+
+class BroadcastRouteTest : public BroadcastRoutingTest,
+                           public testing::WithParamInterface<RouteCase> {
+protected:
+    TRawFrameListener& On(char card) { return card == 'A' ? *listenerA_ : *listenerB_; }
+};
+
+TEST_P(BroadcastRouteTest, RouteSendsItOutOnItsCardOnlyUntilItIsRemoved) {
+    const char card = GetParam().card;
+    const char otherCard = card == 'A' ? 'B' : 'A';
+    sender_->Shell("ip route add " + GetParam().route);
+    EXPECT_NE(sender_->Shell("ip route get 255.255.255.255").find(std::string("dev card") + card),
+              std::string::npos);
 
     EXPECT_EQ(Send(), "");
-    const std::vector<Frame> onB = listenerB_->Frames(500ms);
-    ASSERT_EQ(onB.size(), 1u);
-    EXPECT_TRUE(IsIpv4Broadcast(onB[0]));
-    EXPECT_TRUE(WakesTheCard(onB[0]));
-    EXPECT_TRUE(listenerA_->Frames(300ms).empty()) << "card A saw a frame";
+    const std::vector<Frame> frames = On(card).Frames(500ms);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_TRUE(IsIpv4Broadcast(frames[0]));
+    EXPECT_TRUE(WakesTheCard(frames[0]));
+    EXPECT_TRUE(On(otherCard).Frames(300ms).empty()) << "card " << otherCard << " saw a frame";
 
-    sender_->Shell("ip route del 255.255.255.255/32 dev cardB");
+    sender_->Shell("ip route del " + GetParam().route);
     EXPECT_EQ(Send(), "Socket Error # 101\r\nNetwork is unreachable.");
-    EXPECT_TRUE(listenerB_->Frames(300ms).empty());
+    EXPECT_TRUE(On(card).Frames(300ms).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, BroadcastRouteTest,
+    testing::Values(
+        // The README's advice for a computer whose default route goes elsewhere, or nowhere.
+        RouteCase{"HostRouteForTheBroadcastAddress", "255.255.255.255/32 dev cardB", 'B'},
+        // Almost every home and office network: the default route goes through a gateway.
+        RouteCase{"DefaultRouteViaAGateway", "default via 10.0.1.254 dev cardA", 'A'}),
+    [](const testing::TestParamInfo<RouteCase>& info) { return info.param.name; });
 
 } // namespace
