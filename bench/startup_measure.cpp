@@ -4,7 +4,7 @@
 // first. Run through bench/measure-startup.
 //
 // usage: startup_measure STARTS FLOOR PROGRAM
-#include <xcb/xcb.h>
+#include "tests/support/x_display.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,13 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -46,46 +44,7 @@ long ResidentKiB(pid_t pid) {
     throw std::runtime_error("no VmRSS for " + std::to_string(pid));
 }
 
-class TXServer {
-public:
-    TXServer()
-        : connection_(xcb_connect(nullptr, nullptr)) {
-        if (xcb_connection_has_error(connection_) != 0) {
-            throw std::runtime_error("cannot connect to the X server in DISPLAY");
-        }
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-        const std::uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &events);
-        xcb_flush(connection_);
-    }
-    ~TXServer() { xcb_disconnect(connection_); }
-
-    TXServer(const TXServer&) = delete;
-    TXServer& operator=(const TXServer&) = delete;
-
-    // Waits for a top-level window to be mapped; false after timeout.
-    bool AwaitMappedWindow(std::chrono::milliseconds timeout) {
-        const auto deadline = Clock::now() + timeout;
-        while (Clock::now() < deadline) {
-            while (std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event{
-                xcb_poll_for_event(connection_), &std::free}) {
-                if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY &&
-                    reinterpret_cast<xcb_map_notify_event_t*>(event.get())->event == root_) {
-                    return true;
-                }
-            }
-            pollfd ready{xcb_get_file_descriptor(connection_), POLLIN, 0};
-            ::poll(&ready, 1, 5);
-        }
-        return false;
-    }
-
-private:
-    xcb_connection_t* connection_;
-    xcb_window_t root_;
-};
-
-Start MeasureOneStart(TXServer& server, const char* program) {
+Start MeasureOneStart(testing_support::TXDisplay& display, const char* program) {
     char* argv[] = {const_cast<char*>(program), nullptr};
     const auto started = Clock::now();
     pid_t pid = 0;
@@ -93,7 +52,7 @@ Start MeasureOneStart(TXServer& server, const char* program) {
         throw std::runtime_error(std::string("cannot start ") + program + ": " +
                                  std::strerror(error));
     }
-    if (!server.AwaitMappedWindow(10s)) {
+    if (!display.AwaitMappedWindow(10s)) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
         throw std::runtime_error(std::string(program) + " mapped no window within 10 s");
@@ -125,16 +84,16 @@ int main(int argc, char* argv[]) {
     const int starts = std::atoi(argv[1]);
     const char* programs[] = {argv[2], argv[3]};
     try {
-        TXServer server;
+        testing_support::TXDisplay display;
         // One start of each, not counted, brings both into the page cache.
         for (const char* program : programs) {
-            MeasureOneStart(server, program);
+            MeasureOneStart(display, program);
         }
         std::vector<double> milliseconds[2];
         std::vector<long> resident[2];
         for (int round = 0; round < starts; ++round) {
             for (int which = 0; which < 2; ++which) {
-                const Start start = MeasureOneStart(server, programs[which]);
+                const Start start = MeasureOneStart(display, programs[which]);
                 milliseconds[which].push_back(start.millisecondsToMapped);
                 resident[which].push_back(start.residentKiB);
             }

@@ -1,10 +1,13 @@
-// The program as a whole: it ends when its window closes, nothing follows the close, it
-// takes no options, and only without a display does it say so and end.
+// The program as a whole: it ends when its window closes, even when the toolkit's teardown
+// stalls, nothing follows the close, it repeats every second, it takes no options, and
+// only without a display does it say so and end; the built program ends with the same
+// statuses.
 #include "app/lanwake_main.h"
 #include "tests/support/gui_observers.h"
 #include "tests/support/qt_test_environment.h"
 #include "tests/support/test_network.h"
 #include "tests/support/udp_receiver.h"
+#include "tests/support/x_display.h"
 #include "ui/form1.h"
 
 #include <QApplication>
@@ -14,12 +17,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +82,41 @@ int RunLanwake(std::vector<std::string> arguments, std::function<void(ui::TForm1
 TEST(LanwakeMainTest, ClosingTheWindowEndsTheProgramWithZero) {
     const int status = RunLanwake({"lanwake"}, [](ui::TForm1& form1) { form1.close(); });
     EXPECT_EQ(status, 0);
+}
+
+// Stands for Qt 6.4's Wayland client, which can deadlock while the application is
+// destroyed: holds the teardown far beyond the program's deadline, then ends the process
+// with a status of its own.
+constexpr int kStalledToTheEnd = 5;
+void StallTheTeardown() {
+    std::this_thread::sleep_for(20s);
+    std::_Exit(kStalledToTheEnd);
+}
+
+TEST(LanwakeMainTest, TeardownThatStallsAfterTheCloseStillEndsTheProgramWithZero) {
+    constexpr int kTeardownDidNotStall = 6;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EXIT(
+        {
+            RunLanwake({"lanwake"}, [](ui::TForm1& form1) {
+                qAddPostRoutine(StallTheTeardown); // run by the application's destructor
+                form1.close();
+            });
+            std::_Exit(kTeardownDidNotStall);
+        },
+        testing::ExitedWithCode(0), "");
+    // The deadline is 3 s after the close; starting the program takes a little more.
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 3s);
+}
+
+TEST(LanwakeMainTest, TheWindowRepeatsEveryThousandMilliseconds) {
+    std::optional<std::chrono::milliseconds> period;
+    const int status = RunLanwake({"lanwake"}, [&](ui::TForm1& form1) {
+        period = form1.findChild<QObject*>("Timer1")->findChild<QTimer*>()->intervalAsDuration();
+        form1.close();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(period, 1000ms);
 }
 
 TEST(LanwakeMainTest, NoTickFollowsTheCloseEvenOneAlreadyQueued) {
@@ -178,6 +229,115 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"WaylandOnly", {"WAYLAND_DISPLAY"}, 0, ""},
         DisplayCase{"QtPlatformOnly", {"QT_QPA_PLATFORM"}, 0, ""}),
     [](const testing::TestParamInfo<DisplayCase>& info) { return info.param.name; });
+
+// The built program, started as a user starts it, with only the given display variables
+// set; whileRunning gets its process id. It is made to end with SIGKILL when it has not
+// ended 20 s later.
+struct ProgramRun {
+    int status;          // the exit status, or -1 when it did not end by itself
+    std::string printed; // all of the standard error
+};
+
+ProgramRun RunProgram(const std::vector<std::pair<std::string, std::string>>& variables,
+                      const std::function<void()>& whileRunning) {
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string entry = *variable;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (std::find(kDisplayVariables.begin(), kDisplayVariables.end(), name) ==
+            kDisplayVariables.end()) {
+            environment.push_back(entry);
+        }
+    }
+    for (const auto& [name, value] : variables) {
+        environment.push_back(name + "=" + value);
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+
+    std::array<int, 2> standardError{};
+    if (::pipe2(standardError.data(), O_CLOEXEC) != 0) {
+        throw std::runtime_error(std::string("pipe2: ") + std::strerror(errno));
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, standardError[1], STDERR_FILENO);
+    std::string program = LANWAKE_PROGRAM;
+    char* argv[] = {program.data(), nullptr};
+    pid_t pid = 0;
+    const int spawnError =
+        ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(standardError[1]);
+    if (spawnError != 0) {
+        ::close(standardError[0]);
+        throw std::runtime_error(program + ": " + std::strerror(spawnError));
+    }
+
+    whileRunning();
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    std::string printed;
+    std::array<char, 512> buffer{};
+    for (ssize_t length; (length = ::read(standardError[0], buffer.data(), buffer.size())) > 0;) {
+        printed.append(buffer.data(), static_cast<std::size_t>(length));
+    }
+    ::close(standardError[0]);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, printed};
+}
+
+struct ProgramCase {
+    const char* name;
+    friend void PrintTo(const ProgramCase& row, std::ostream* out) { *out << row.name; }
+    bool onX11; // or with no display at all
+    int status;
+    std::string printed;
+};
+
+class LanwakeProgramTest : public testing::TestWithParam<ProgramCase> {};
+
+TEST_P(LanwakeProgramTest, EndsWithTheStatusTheReadmePromises) {
+    std::vector<std::pair<std::string, std::string>> variables;
+    std::optional<testing_support::TXDisplay> display;
+    if (GetParam().onX11) {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+            GTEST_SKIP() << "DISPLAY is not set: ctest runs these tests with an X server of "
+                         << "their own";
+        }
+        variables = {{"DISPLAY", qEnvironmentVariable("DISPLAY").toStdString()},
+                     {"QT_QPA_PLATFORM", "xcb"}};
+        display.emplace(); // before the start, to see the window come up
+    }
+
+    const ProgramRun run = RunProgram(variables, [&] {
+        if (display) {
+            const auto window = display->AwaitMappedWindow(10s);
+            ASSERT_TRUE(window.has_value()) << "no window came up";
+            display->AskToClose(*window); // as its close button does
+        }
+    });
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_EQ(run.printed, GetParam().printed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, LanwakeProgramTest,
+    testing::Values(
+        ProgramCase{"NoDisplay", false, 1,
+                    "lanwake: a graphical desktop (X11 or Wayland) is needed to show its window\n"},
+        ProgramCase{"WindowClosedOnX11", true, 0, ""}),
+    [](const testing::TestParamInfo<ProgramCase>& info) { return info.param.name; });
 
 } // namespace
 
