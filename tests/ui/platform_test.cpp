@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
@@ -204,5 +205,14 @@ INSTANTIATE_TEST_SUITE_P(Teardowns, TTeardownDeadlineTest,
                          [](const testing::TestParamInfo<TeardownCase>& info) {
                              return info.param.name;
                          });
+
+TEST(TTeardownDeadlineWaitTest, EndsAsSoonAsTheTeardownIsOver) {
+    // The program ends only once its deadline has: one that waited out its whole limit
+    // would keep every closed lanwake running that long, and whoever waits for it waiting.
+    constexpr auto kLimit = 20s;
+    const auto constructed = std::chrono::steady_clock::now();
+    { const ui::TTeardownDeadline deadline(3, kLimit); }
+    EXPECT_LT(std::chrono::steady_clock::now() - constructed, kLimit / 2);
+}
 
 } // namespace
