@@ -28,6 +28,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -105,7 +106,7 @@ TEST(LanwakeMainTest, TeardownThatStallsAfterTheCloseStillEndsTheProgramWithZero
             std::_Exit(kTeardownDidNotStall);
         },
         testing::ExitedWithCode(0), "");
-    // The deadline is 3 s after the close; starting the program takes a little more.
+    // Ended by its deadline, 3 s after the close, and not before.
     EXPECT_GE(std::chrono::steady_clock::now() - started, 3s);
 }
 
@@ -176,11 +177,13 @@ TEST(LanwakeMainTest, QtOptionsOnTheCommandLineDoNotReachTheWindow) {
 // kind of session.
 constexpr std::array kDisplayVariables{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
                                        "XDG_SESSION_TYPE"};
+// Some of them, with their values.
+using DisplayVariables = std::vector<std::pair<std::string, std::string>>;
 
 // Runs the program, in this process of its own, with only the given display variables
 // set, closes its window once it is up and drawn, and ends the process with the program's
 // status.
-[[noreturn]] void RunWithOnly(const std::vector<std::pair<std::string, std::string>>& variables) {
+[[noreturn]] void RunWithOnly(const DisplayVariables& variables) {
     for (const char* name : kDisplayVariables) {
         ::unsetenv(name);
     }
@@ -205,7 +208,7 @@ struct DisplayCase {
 class LanwakeMainDisplayTest : public testing::TestWithParam<DisplayCase> {};
 
 TEST_P(LanwakeMainDisplayTest, SaysInOneLineAndEndsWithOneOnlyWhenNoDisplayIsNamed) {
-    std::vector<std::pair<std::string, std::string>> variables;
+    DisplayVariables variables;
     for (const char* name : GetParam().variables) {
         if (qEnvironmentVariableIsEmpty(name)) {
             GTEST_SKIP() << name << " is not set: ctest runs these tests with an X server and "
@@ -230,72 +233,92 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"QtPlatformOnly", {"QT_QPA_PLATFORM"}, 0, ""}),
     [](const testing::TestParamInfo<DisplayCase>& info) { return info.param.name; });
 
-// The built program, started as a user starts it, with only the given display variables
-// set; whileRunning gets its process id. It is made to end with SIGKILL when it has not
-// ended 20 s later.
-struct ProgramRun {
-    int status;          // the exit status, or -1 when it did not end by itself
-    std::string printed; // all of the standard error
-};
-
-ProgramRun RunProgram(const std::vector<std::pair<std::string, std::string>>& variables,
-                      const std::function<void()>& whileRunning) {
+// This process's environment, with only the given display variables.
+std::vector<std::string> EnvironmentWithOnly(const DisplayVariables& variables) {
     std::vector<std::string> environment;
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-        const std::string entry = *variable;
-        const std::string name = entry.substr(0, entry.find('='));
-        if (std::find(kDisplayVariables.begin(), kDisplayVariables.end(), name) ==
-            kDisplayVariables.end()) {
-            environment.push_back(entry);
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text = *entry;
+        if (std::find(kDisplayVariables.begin(), kDisplayVariables.end(),
+                      text.substr(0, text.find('='))) == kDisplayVariables.end()) {
+            environment.emplace_back(text);
         }
     }
     for (const auto& [name, value] : variables) {
         environment.push_back(name + "=" + value);
     }
-    std::vector<char*> envp;
-    for (std::string& entry : environment) {
-        envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
-
-    std::array<int, 2> standardError{};
-    if (::pipe2(standardError.data(), O_CLOEXEC) != 0) {
-        throw std::runtime_error(std::string("pipe2: ") + std::strerror(errno));
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, standardError[1], STDERR_FILENO);
-    std::string program = LANWAKE_PROGRAM;
-    char* argv[] = {program.data(), nullptr};
-    pid_t pid = 0;
-    const int spawnError =
-        ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(standardError[1]);
-    if (spawnError != 0) {
-        ::close(standardError[0]);
-        throw std::runtime_error(program + ": " + std::strerror(spawnError));
-    }
-
-    whileRunning();
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    std::string printed;
-    std::array<char, 512> buffer{};
-    for (ssize_t length; (length = ::read(standardError[0], buffer.data(), buffer.size())) > 0;) {
-        printed.append(buffer.data(), static_cast<std::size_t>(length));
-    }
-    ::close(standardError[0]);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, printed};
+    return environment;
 }
+
+// The built program, started as a user starts it, with only the given display variables
+// set. It is ended with SIGKILL on destruction if it is still running then.
+class TProgram {
+public:
+    explicit TProgram(const DisplayVariables& variables) {
+        std::vector<std::string> environment = EnvironmentWithOnly(variables);
+        std::vector<char*> envp;
+        for (std::string& entry : environment) {
+            envp.push_back(entry.data());
+        }
+        envp.push_back(nullptr);
+        std::array<int, 2> pipe{};
+        if (::pipe2(pipe.data(), O_CLOEXEC) != 0) {
+            throw std::runtime_error(std::string("pipe2: ") + std::strerror(errno));
+        }
+        standardError_ = pipe[0];
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipe[1], STDERR_FILENO);
+        std::string program = LANWAKE_PROGRAM;
+        char* argv[] = {program.data(), nullptr};
+        const int error = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipe[1]);
+        if (error != 0) {
+            ::close(standardError_);
+            throw std::runtime_error(program + ": " + std::strerror(error));
+        }
+    }
+
+    ~TProgram() {
+        if (!ended_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        ::close(standardError_);
+    }
+
+    TProgram(const TProgram&) = delete;
+    TProgram& operator=(const TProgram&) = delete;
+
+    // Waits up to 20 s for the program to end by itself; its exit status, or -1.
+    int Wait() {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        int status = 0;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                ended_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return -1;
+    }
+
+    // All that it printed on its standard error, once it has ended.
+    std::string Printed() const {
+        std::string printed;
+        std::array<char, 512> buffer{};
+        for (ssize_t length; (length = ::read(standardError_, buffer.data(), buffer.size())) > 0;) {
+            printed.append(buffer.data(), static_cast<std::size_t>(length));
+        }
+        return printed;
+    }
+
+private:
+    pid_t pid_ = 0;
+    int standardError_ = -1;
+    bool ended_ = false;
+};
 
 struct ProgramCase {
     const char* name;
@@ -308,7 +331,7 @@ struct ProgramCase {
 class LanwakeProgramTest : public testing::TestWithParam<ProgramCase> {};
 
 TEST_P(LanwakeProgramTest, EndsWithTheStatusTheReadmePromises) {
-    std::vector<std::pair<std::string, std::string>> variables;
+    DisplayVariables variables;
     std::optional<testing_support::TXDisplay> display;
     if (GetParam().onX11) {
         if (qEnvironmentVariableIsEmpty("DISPLAY")) {
@@ -320,15 +343,14 @@ TEST_P(LanwakeProgramTest, EndsWithTheStatusTheReadmePromises) {
         display.emplace(); // before the start, to see the window come up
     }
 
-    const ProgramRun run = RunProgram(variables, [&] {
-        if (display) {
-            const auto window = display->AwaitMappedWindow(10s);
-            ASSERT_TRUE(window.has_value()) << "no window came up";
-            display->AskToClose(*window); // as its close button does
-        }
-    });
-    EXPECT_EQ(run.status, GetParam().status);
-    EXPECT_EQ(run.printed, GetParam().printed);
+    TProgram program(variables);
+    if (display) {
+        const auto window = display->AwaitMappedWindow(10s);
+        ASSERT_TRUE(window.has_value()) << "no window came up";
+        display->AskToClose(*window); // as its close button does
+    }
+    EXPECT_EQ(program.Wait(), GetParam().status);
+    EXPECT_EQ(program.Printed(), GetParam().printed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
