@@ -69,8 +69,9 @@ class ScreenReaderTest(unittest.TestCase):
         """Notes what a screen reader says when a window becomes active: for an alert,
         its name and the text of its labels."""
         source = event.source
-        if source.get_role_name() == "alert":
-            labels = [c.get_name() for c in cls.children(source) if c.get_role_name() == "label"]
+        if source.get_role() == cls.Atspi.Role.ALERT:
+            labels = [c.get_name() for c in cls.children(source)
+                      if c.get_role() == cls.Atspi.Role.LABEL]
             cls.alerts.append((source, labels))
 
     def setUp(self):
@@ -78,7 +79,7 @@ class ScreenReaderTest(unittest.TestCase):
         environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.program = subprocess.Popen([PROGRAM], env=environment)
         self.app = self.wait_for(self.find_application, "lanwake on the accessibility bus")
-        self.form1 = self.wait_for(lambda: self.child(self.app, "frame", "Form1"),
+        self.form1 = self.wait_for(lambda: self.child(self.app, self.Atspi.Role.FRAME, "Form1"),
                                    "the frame Form1")
 
     def tearDown(self):
@@ -112,7 +113,7 @@ class ScreenReaderTest(unittest.TestCase):
 
     def child(self, parent, role, name=None):
         for candidate in self.children(parent):
-            if candidate.get_role_name() == role and name in (None, candidate.get_name()):
+            if candidate.get_role() == role and name in (None, candidate.get_name()):
                 return candidate
         return None
 
@@ -137,29 +138,31 @@ class ScreenReaderTest(unittest.TestCase):
         return None
 
     def close_box(self, alert):
-        self.do(self.child(self.child(alert, "panel"), "push button", "OK"), "Press")
+        self.do(self.child(self.child(alert, self.Atspi.Role.PANEL), self.Atspi.Role.PUSH_BUTTON, "OK"), "Press")
         self.wait_for(lambda: not self.showing(alert), "the box closing")
 
     # The tests.
 
     def test_window_and_controls_read_in_tab_order_with_their_captions(self):
-        self.assertEqual(self.form1.get_role_name(), "frame")
-        roles = [c.get_role_name() for c in self.controls()]
-        self.assertEqual(roles, ["text", "push button", "check box", "text"])
+        Role = self.Atspi.Role
+        self.assertEqual(self.form1.get_role(), Role.FRAME)
+        roles = [c.get_role() for c in self.controls()]
+        self.assertEqual(roles, [Role.TEXT, Role.PUSH_BUTTON, Role.CHECK_BOX, Role.TEXT])
         edit1, button1, check_box1, edit2 = self.controls()
         self.assertEqual(edit1.get_name(), "Hardware address")
         self.assertEqual(button1.get_name(), "Send")
         self.assertTrue(check_box1.get_name().startswith("CheckBox1"), check_box1.get_name())
         self.assertIn("repeat", check_box1.get_name())
         self.assertTrue(edit2.get_name())
-        self.assertEqual(edit1.get_text(0, -1), "00-1b-21-3a-4f-5c")
+        # Through the Text interface: newer AT-SPI has a get_text of its own on accessibles.
+        self.assertEqual(self.Atspi.Text.get_text(edit1, 0, -1), "00-1b-21-3a-4f-5c")
 
         self.do(check_box1, "Toggle")
         self.wait_for(lambda: button1.get_name() == "Start", "the caption Start")
 
     def test_address_warning_says_which_address_the_packet_is_for(self):
         edit1 = self.controls()[0]
-        warning = self.child(edit1, "push button")
+        warning = self.child(edit1, self.Atspi.Role.PUSH_BUTTON)
         self.assertIsNotNone(warning)
         self.assertFalse(self.showing(warning), "the default address is well formed")
 

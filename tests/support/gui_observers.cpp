@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
 
@@ -41,8 +42,16 @@ bool ShowActive(QWidget& window) {
         if (!QTest::qWaitForWindowExposed(&window)) {
             return false;
         }
-        QApplication::setActiveWindow(&window);
-        return QApplication::activeWindow() == &window;
+        // What a compositor's activation makes Qt's platform plugin say, as Qt 6.4 and
+        // later versions name it.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+        QWindowSystemInterface::handleFocusWindowChanged(window.windowHandle(),
+                                                         Qt::ActiveWindowFocusReason);
+#else
+        QWindowSystemInterface::handleWindowActivated(window.windowHandle(),
+                                                      Qt::ActiveWindowFocusReason);
+#endif
+        return WaitUntil([&] { return QApplication::activeWindow() == &window; }, 5s);
     }
     window.activateWindow();
     return QTest::qWaitForWindowActive(&window);
