@@ -4,6 +4,7 @@
 #include "ui/platform/event_handler.h"
 #include "ui/platform/latin1_text.h"
 #include "ui/platform/message_boxes.h"
+#include "ui/platform/spoken_change.h"
 #include "ui/platform/window_accessibility.h"
 #include "ui_form1.h"
 #include "wake/wake.h"
@@ -40,14 +41,17 @@ QIcon WindowIcon() {
     return icon;
 }
 
+// Without punctuation that screen readers read out as words. None for Stop: while
+// repeating, the focus comes back to Stop between one box and the next, and the less a
+// screen reader says of it, the sooner its user can press it.
 QString Button1Help(const QString& caption) {
     if (caption == QLatin1String("Start")) {
-        return QStringLiteral("Start sending one wake-up packet every second");
+        return QStringLiteral("Start sending one packet every second");
     }
     if (caption == QLatin1String("Stop")) {
-        return QStringLiteral("Stop sending packets");
+        return {};
     }
-    return QStringLiteral("Send one wake-up packet now");
+    return QStringLiteral("Send one packet now to wake the computer");
 }
 
 } // namespace
@@ -115,9 +119,17 @@ void TForm1::SetButton1Caption(const QString& caption) {
     ui_->Button1->setText(caption);
     ui_->Button1->setToolTip(help);
     ui_->Button1->setAccessibleDescription(help);
+    SpeakChangeOfFocusedControl(*ui_->Button1, caption);
 }
 
 void TForm1::ShowAddressHint() {
+    const QString spoken = SpokenAddressHint(ui_->Edit1->text());
+    // Said once when the warning comes, changes its address or goes, not on every key.
+    if (spoken != ui_->Edit1->accessibleDescription()) {
+        ui_->Edit1->setAccessibleDescription(spoken);
+        SpeakChangeOfFocusedControl(*ui_->Edit1, spoken);
+    }
+
     const QString hint = AddressHint(ui_->Edit1->text()).value_or(QString());
     if (!hint.isEmpty() && addressWarning_->icon().isNull()) {
         // Loaded when first needed: the default address is well formed, and loading the

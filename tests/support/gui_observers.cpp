@@ -144,7 +144,8 @@ void TModalBoxWatcher::Poll() {
         if (keepRecords_) {
             QAbstractButton* ok = box->button(QMessageBox::Ok);
             boxes_.push_back(
-                {box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                {box->windowTitle(), box->text(), box->accessibleName(), box->icon(),
+                 box->standardButtons(),
                  ok != nullptr && box->defaultButton() == ok && box->escapeButton() == ok,
                  box->geometry().center()});
         }

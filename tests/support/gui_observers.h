@@ -49,6 +49,7 @@ public:
     struct SeenBox {
         QString title;
         QString text;
+        QString accessibleName; // what screen readers call the box
         QMessageBox::Icon icon;
         QMessageBox::StandardButtons buttons;
         bool okIsDefaultAndEscape;

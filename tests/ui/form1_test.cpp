@@ -18,7 +18,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -125,9 +127,19 @@ TEST_F(Form1Test, LayoutHasTheFixedNamesGeometryTextsAndTabOrder) {
     EXPECT_TRUE(CheckBox1()->isEnabled());
     EXPECT_EQ(State(), kSingle);
 
-    EXPECT_EQ(Edit1()->nextInFocusChain(), Button1());
-    EXPECT_EQ(Button1()->nextInFocusChain(), CheckBox1());
-    EXPECT_EQ(CheckBox1()->nextInFocusChain(), Edit2());
+    // Where Tab really goes: Edit2 takes the focus only in repeat mode, where it is enabled.
+    const auto tabRound = [this] {
+        Edit1()->setFocus();
+        std::vector<QString> focused;
+        for (int i = 0; i < 4; ++i) {
+            PressKey(Qt::Key_Tab);
+            focused.push_back(QApplication::focusWidget()->objectName());
+        }
+        return focused;
+    };
+    EXPECT_EQ(tabRound(), (std::vector<QString>{"Button1", "CheckBox1", "Edit1", "Button1"}));
+    ClickCheckBox1();
+    EXPECT_EQ(tabRound(), (std::vector<QString>{"Button1", "CheckBox1", "Edit2", "Edit1"}));
 }
 
 struct TransitionCase {
@@ -207,6 +219,36 @@ INSTANTIATE_TEST_SUITE_P(Keys, Form1Button1KeyTest,
                              return info.param.name;
                          });
 
+// What a screen reader says of a control after its name and role: its description, or
+// its tool tip when it has none.
+QString SpokenHelp(QWidget* control) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    return accessible == nullptr ? QString() : accessible->text(QAccessible::Description);
+}
+
+TEST_F(Form1Test, SpokenHelpIsShortAndHasNoPunctuationThatIsReadAsWords) {
+    // Letters, digits, blanks, commas and a closing full stop: the signs that Orca, at its
+    // default punctuation level, does not read out as words ("dash", "left paren").
+    static const QRegularExpression kQuietText(QStringLiteral("^[A-Za-z0-9 ,']*\\.?$"));
+    const auto check = [&](const char* when) {
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{Edit1(), Button1(), CheckBox1(), Edit2()}) {
+            const QString help = SpokenHelp(control);
+            const std::string where = control->objectName().toStdString() + ", " + when;
+            EXPECT_LE(help.size(), 70) << where << ": " << help.toStdString();
+            EXPECT_TRUE(kQuietText.match(help).hasMatch()) << where << ": " << help.toStdString();
+        }
+    };
+    check("at start");
+    Edit1()->setText("00-1b-21-3a-4f-5");
+    check("with a malformed address");
+    ClickCheckBox1();
+    check("in repeat mode");
+    ClickButton1();
+    check("running");
+    EXPECT_TRUE(SpokenHelp(Button1()).isEmpty()) << "Stop is to be heard at once";
+}
+
 TEST_F(Form1Test, EveryControlHasHelpAndAnAccessibleName) {
     for (QWidget* control : std::initializer_list<QWidget*>{Edit1(), CheckBox1(), Edit2()}) {
         EXPECT_FALSE(control->toolTip().isEmpty()) << control->objectName().toStdString();
@@ -254,9 +296,9 @@ TEST_F(Form1Test, ButtonHelpFollowsWhatTheButtonDoesNow) {
     EXPECT_TRUE(Button1()->toolTip().contains("Send one"));
     ClickCheckBox1();
     EXPECT_TRUE(Button1()->toolTip().contains("Start sending"));
-    ClickButton1();
-    EXPECT_TRUE(Button1()->toolTip().contains("Stop"));
     EXPECT_EQ(Button1()->accessibleDescription(), Button1()->toolTip());
+    ClickButton1();
+    EXPECT_TRUE(Button1()->toolTip().isEmpty()) << "Stop says it all";
     ClickCheckBox1();
     EXPECT_TRUE(Button1()->toolTip().contains("Send one"));
 }
@@ -266,7 +308,10 @@ struct HintCase {
     friend void PrintTo(const HintCase& row, std::ostream* out) { *out << row.name; }
     QString text;
     std::optional<QString> hint;
+    QString spoken; // what screen readers read of the field after its text
 };
+
+const QString kSpokenWellFormed = "A well formed address of the computer to wake";
 
 class Form1AddressHintTest : public Form1Test, public testing::WithParamInterface<HintCase> {
 protected:
@@ -285,26 +330,36 @@ TEST_P(Form1AddressHintTest, WarningIconShowsForTextThatIsNotAWellFormedAddress)
     ASSERT_NE(Warning(), nullptr);
 
     EXPECT_EQ(Warning()->isVisible(), GetParam().hint.has_value());
+    EXPECT_EQ(Edit1()->accessibleDescription(), GetParam().spoken);
     if (GetParam().hint) {
         EXPECT_EQ(Warning()->toolTip(), *GetParam().hint);
-        EXPECT_FALSE(Warning()->icon().isNull());
+        const auto image = [](const QIcon& icon) {
+            return icon.pixmap(16).toImage();
+        };
+        EXPECT_EQ(image(Warning()->icon()),
+                  image(Edit1()->style()->standardIcon(QStyle::SP_MessageBoxWarning)))
+            << "the sign is the style's warning sign";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Form1AddressHintTest,
     testing::Values(
-        HintCase{"WellFormed", "00-11-22-33-44-55", std::nullopt},
-        HintCase{"Colons", "0A:bc:DE:f0:12:34", std::nullopt},
-        HintCase{"BlanksAround", "  00-11-22-33-44-55 ", std::nullopt},
+        HintCase{"WellFormed", "00-11-22-33-44-55", std::nullopt, kSpokenWellFormed},
+        HintCase{"Colons", "0A:bc:DE:f0:12:34", std::nullopt, kSpokenWellFormed},
+        HintCase{"BlanksAround", "  00-11-22-33-44-55 ", std::nullopt, kSpokenWellFormed},
         // One byte per character: the packet is for 00-11-22-33-44-55, as the hint says.
-        HintCase{"Latin1Separator", QString::fromUtf8("00\u00e911-22-33-44-55"), std::nullopt},
+        HintCase{"Latin1Separator", QString::fromUtf8("00\u00e911-22-33-44-55"), std::nullopt,
+                 kSpokenWellFormed},
         HintCase{"Short", "00-11-22-33-44-5",
-                 "Not a well-formed address: a packet for 00-00-00-00-00-00 would be sent"},
+                 "Not a well-formed address: a packet for 00-00-00-00-00-00 would be sent",
+                 "Not a well formed address, the packet would be for 00 00 00 00 00 00"},
         HintCase{"BadPair", "00-11-22-33-44-5x",
-                 "Not a well-formed address: a packet for 00-11-22-33-44-00 would be sent"},
+                 "Not a well-formed address: a packet for 00-11-22-33-44-00 would be sent",
+                 "Not a well formed address, the packet would be for 00 11 22 33 44 00"},
         HintCase{"Empty", "",
-                 "Not a well-formed address: a packet for 00-00-00-00-00-00 would be sent"}),
+                 "Not a well-formed address: a packet for 00-00-00-00-00-00 would be sent",
+                 "Not a well formed address, the packet would be for 00 00 00 00 00 00"}),
     [](const testing::TestParamInfo<HintCase>& info) { return info.param.name; });
 
 TEST_F(Form1Test, AddressHintFollowsTheTypingAndShowsNoBox) {
@@ -488,6 +543,7 @@ TEST_F(Form1RepeatPeriodTest, RepeatSendsOnePacketASecondFromOneSecondAfterStart
     for (const auto& box : boxes_.Boxes()) {
         EXPECT_EQ(box.text, "p");
         EXPECT_EQ(box.title, ui::ApplicationTitle());
+        EXPECT_EQ(box.accessibleName, ui::ApplicationTitle() + ", p");
         EXPECT_EQ(box.icon, QMessageBox::NoIcon);
         EXPECT_EQ(box.buttons, QMessageBox::Ok);
         EXPECT_TRUE(box.okIsDefaultAndEscape);
@@ -554,6 +610,7 @@ TEST_P(Form1FailingSendTest, FailingSendShowsTheSocketErrorInEnglishAndLeavesThe
     const auto& box = boxes_.Boxes()[0];
     EXPECT_EQ(box.text, kNetworkUnreachable);
     EXPECT_EQ(box.title, ui::ApplicationTitle());
+    EXPECT_EQ(box.accessibleName, ui::ApplicationTitle() + ", " + kNetworkUnreachable);
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(box.buttons, QMessageBox::Ok);
     EXPECT_TRUE(box.okIsDefaultAndEscape);

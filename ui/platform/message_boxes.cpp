@@ -20,6 +20,9 @@ void CentreOnScreen(QMessageBox& box) {
 
 void ExecOkBox(QMessageBox::Icon icon, const QString& text, bool centred) {
     QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::Ok);
+    // Screen readers name the box with its text: they read a box's labels only when they
+    // are not part of its name, and Orca 48 only those of three words or more ("p" is one).
+    box.setAccessibleName(ApplicationTitle() + QStringLiteral(", ") + text);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     if (centred) {
