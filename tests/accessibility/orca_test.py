@@ -1,0 +1,246 @@
+#!/usr/bin/python3
+"""lanwake as a blind user hears it: what the Orca screen reader says, driven by real keys.
+
+Usage: orca_test.py PROGRAM, with an X display (scripts/with-display x11) and inside the
+private test network (scripts/in-test-network), whose route the test takes away to make
+sending fail. It starts what a desktop has for Orca: a session bus, a window manager, the
+accessibility bus, a sound server whose only output is a null sink (it plays in real
+time, as a sound card does), speech-dispatcher with espeak-ng, and Orca itself, whose
+debug file records every utterance it sends to speech ("SPEECH OUTPUT").
+"""
+import os
+import re
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+PROGRAM = None
+PYTHON = "/usr/bin/python3"  # Orca's own interpreter, whatever python3 comes first on PATH
+
+# Runs Orca with its debug file written line by line: Orca 43 buffers it, and the last
+# utterances would show only when more followed.
+ORCA_LINE_BUFFERED = """
+import builtins, runpy, sys
+debug_file = sys.argv[1]
+open_file = builtins.open
+def open_line_buffered(file, mode="r", *args, **kwargs):
+    if file == debug_file:
+        return open_file(file, mode, buffering=1)
+    return open_file(file, mode, *args, **kwargs)
+builtins.open = open_line_buffered
+sys.argv = ["orca", "--debug-file=" + debug_file]
+runpy.run_path("/usr/bin/orca", run_name="__main__")
+"""
+
+SPEECH_DISPATCHER_CONFIG = """
+AudioOutputMethod "pulse"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+DefaultLanguage "en"
+"""
+
+# Orca 43 says "push button" where Orca 48 says "button". With Qt 6.4, a change under the
+# focus is heard as a notification.
+BUTTON = r"(push )?button"
+NOTIFICATION = r"(notification )?"
+WELL_FORMED = NOTIFICATION + r"A well formed address of the computer to wake"
+NOT_WELL_FORMED = NOTIFICATION + r"Not a well formed address, the packet would be for {}"
+NETWORK_UNREACHABLE = r"Socket Error # 101(\s|\\[rn])+Network is unreachable"
+
+
+def in_private_network():
+    """True when only loopback is seen: the namespace that scripts/in-test-network makes,
+    whose route this test may take away."""
+    return [name for _, name in socket.if_nameindex()] == ["lo"]
+
+
+class OrcaTest(unittest.TestCase):
+    def setUp(self):
+        if not in_private_network():
+            reason = "not in a private network namespace; run it through ctest"
+            if os.environ.get("CI") == "true":
+                raise AssertionError(reason)
+            raise unittest.SkipTest(reason)
+        folder = tempfile.TemporaryDirectory(prefix="lanwake-orca-")
+        self.addCleanup(folder.cleanup)
+        self.folder = folder.name
+        # A desktop session of its own: nothing of the user's settings, buses or sound.
+        for name in ("config", "data", "cache", "runtime"):
+            os.makedirs(os.path.join(self.folder, name), mode=0o700)
+        os.environ.update(
+            HOME=self.folder, XDG_CONFIG_HOME=self.folder + "/config",
+            XDG_DATA_HOME=self.folder + "/data", XDG_CACHE_HOME=self.folder + "/cache",
+            XDG_RUNTIME_DIR=self.folder + "/runtime", LANG="C.UTF-8")
+        os.environ.pop("LC_ALL", None)
+
+        bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1",
+                          "--address=unix:dir=" + self.folder], stdout=subprocess.PIPE)
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
+        bus.stdout.close()
+        self.start(["openbox"])
+        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        self.start(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                    "-L", "module-null-sink", "-L", "module-native-protocol-unix"])
+        self.wait_for(lambda: os.path.exists(self.folder + "/runtime/pulse/native"),
+                      "the sound server")
+        speechd = self.folder + "/speech-dispatcher"
+        shutil.copytree("/etc/speech-dispatcher", speechd)
+        with open(speechd + "/speechd.conf", "a") as conf:
+            conf.write(SPEECH_DISPATCHER_CONFIG)
+        os.makedirs(self.folder + "/speech-logs")
+        self.start(["speech-dispatcher", "-d", "-t", "0", "-C", speechd,
+                    "-L", self.folder + "/speech-logs", "-c", "unix_socket", "-S", "default"])
+        self.wait_for(lambda: os.path.exists(
+            self.folder + "/runtime/speech-dispatcher/speechd.sock"), "speech-dispatcher")
+
+        self.debug_file = self.folder + "/orca-debug.txt"
+        self.addCleanup(self.print_transcript)
+        self.start([PYTHON, "-c", ORCA_LINE_BUFFERED, self.debug_file])
+        self.wait_heard(r"Screen reader on", 60)
+        self.program = self.start([PROGRAM])
+        self.window = self.wait_for(self.find_window, "the window Form1")
+        subprocess.run(["xdotool", "windowfocus", "--sync", self.window], check=True)
+
+    def start(self, command, stdout=subprocess.DEVNULL):
+        process = subprocess.Popen(command, stdout=stdout, stderr=subprocess.DEVNULL)
+        self.addCleanup(process.wait)
+        self.addCleanup(process.terminate)
+        return process
+
+    def find_window(self):
+        found = subprocess.run(["xdotool", "search", "--name", "^Form1$"],
+                               capture_output=True, text=True).stdout.split()
+        return found[0] if found else None
+
+    def wait_for(self, find, what, timeout=30.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            found = find()
+            if found:
+                return found
+            time.sleep(0.05)
+        self.fail("no sign of " + what)
+
+    # What Orca says.
+
+    def print_transcript(self):
+        print("What Orca said:", file=sys.stderr)
+        for utterance in self.utterances():
+            print("    " + utterance, file=sys.stderr)
+
+    def utterances(self):
+        try:
+            with open(self.debug_file, errors="replace") as debug:
+                text = debug.read()
+        except FileNotFoundError:
+            return []
+        return [u.rstrip(".").strip()
+                for u in re.findall(r"SPEECH OUTPUT: '(.*?)' ?\{'established", text, re.S)]
+
+    def heard_since(self, mark, pattern):
+        """The utterances since the mark (a count of utterances) that are pattern."""
+        return [u for u in self.utterances()[mark:] if re.fullmatch(pattern, u)]
+
+    def wait_heard(self, pattern, timeout=20.0, since=0):
+        return self.wait_for(lambda: self.heard_since(since, pattern),
+                             "Orca saying " + repr(pattern), timeout)
+
+    def settle(self, quiet=1.0, timeout=30.0):
+        """Waits until Orca has said nothing new for quiet seconds; returns the count."""
+        deadline = time.monotonic() + timeout
+        count, since = len(self.utterances()), time.monotonic()
+        while time.monotonic() - since < quiet:
+            self.assertLess(time.monotonic(), deadline, "Orca never fell silent")
+            time.sleep(0.1)
+            now = len(self.utterances())
+            if now != count:
+                count, since = now, time.monotonic()
+        return count
+
+    def keys(self, *keys):
+        """Presses keys as a user does; returns the mark of what Orca says from then on."""
+        mark = len(self.utterances())
+        subprocess.run(["xdotool", "key", *keys], check=True)
+        return mark
+
+    def step(self, keys, expected, what, settle=True):
+        """Presses keys and waits until Orca has said each of the expected phrases, in order,
+        and then, unless told not to, until it falls silent; returns the utterances from the
+        keys on."""
+        mark = self.keys(*keys) if keys else 0
+        for pattern in expected:
+            self.wait_heard(pattern, since=mark)
+        if settle:
+            self.settle()
+        said = self.utterances()[mark:]
+        positions = [next(i for i, u in enumerate(said) if re.fullmatch(p, u))
+                     for p in expected]
+        self.assertEqual(positions, sorted(positions), what + ": " + repr(said))
+        return said
+
+    # The test: the rows of what happens and what Orca says, in the order a user goes.
+
+    def test_what_a_blind_user_hears(self):
+        window_opens = self.step(
+            [], [r"Form1( frame)?", r"Hardware address text", WELL_FORMED], "the window opens")
+
+        tab_round = window_opens + self.step(
+            ["Tab"], [r"Send " + BUTTON, r"Send one packet now to wake the computer"],
+            "Tab to Send")
+        tab_round += self.step(
+            ["Tab"], [r"CheckBox1, repeat every second check box not checked",
+                      r"Send one packet every second until stopped"], "Tab to CheckBox1")
+        tab_round += self.step(["Tab"], [r"Hardware address text", WELL_FORMED],
+                               "Tab back to the address")
+        for utterance in tab_round:
+            if "00-1b-21-3a-4f" in utterance:
+                continue  # the address as it stands in the field
+            self.assertLessEqual(len(utterance), 70, utterance)
+            self.assertNotRegex(utterance, r"[-:;()]", "read out as punctuation words")
+
+        # The warning is said once when it comes, not on every key, and again when its
+        # address changes.
+        self.keys("End")
+        self.settle()
+        typed = self.step(["BackSpace"], [NOT_WELL_FORMED.format("00 00 00 00 00 00")],
+                          "a malformed address typed")
+        typed += self.step(["BackSpace"], [r"5"], "one more key")
+        self.assertEqual(
+            len([u for u in typed if re.search(r"well formed", u)]), 1, typed)
+        self.step(["x", "y"], [NOT_WELL_FORMED.format("00 1b 21 3a 4f 00")],
+                  "the warning's address changes")
+        self.step(["KP_Enter"], [r"Hardware address text",
+                                 NOT_WELL_FORMED.format("00 1b 21 3a 4f 00")], "where am I")
+        self.step(["BackSpace", "BackSpace", "5", "c"], [WELL_FORMED],
+                  "a well-formed address again")
+
+        # Send fails: the error box is read with its text.
+        subprocess.run(["ip", "route", "del", "default"], check=True)
+        self.step(["Tab", "space"],
+                  [r"alert lanwake, " + NETWORK_UNREACHABLE, r"OK " + BUTTON], "Send fails")
+        subprocess.run(["ip", "route", "add", "default", "dev", "lo"], check=True)
+        self.step(["Escape"], [r"Send " + BUTTON], "the error box closed")
+
+        # Start: "Stop" is heard at once, before the first box, and each box with its text.
+        self.step(["Tab"], [r"CheckBox1, repeat every second check box not checked"],
+                  "Tab to CheckBox1")
+        self.step(["space"], [r"checked"], "repeat ticked")
+        self.step(["shift+Tab", "space"],
+                  [NOTIFICATION + r"Stop( " + BUTTON + ")?", r"alert lanwake, p",
+                   r"OK " + BUTTON], "Start pressed", settle=False)
+
+        # Escape then Space, without waiting for speech, as the README says: repeat stops.
+        self.step(["Escape", "space"], [NOTIFICATION + r"Start( " + BUTTON + ")?"],
+                  "Escape and Space on a box", settle=False)
+        after_stop = len(self.utterances())
+        time.sleep(2.5)  # more than the period, in which a box would come
+        self.assertFalse(self.heard_since(after_stop, r"alert.*"), "a box came after Stop")
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    unittest.main(verbosity=2)
