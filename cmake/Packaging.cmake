@@ -44,8 +44,18 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Desktop icon themes draw the warning sign and the boxes' icons in SVG, which Qt reads
-# through a plugin that the linked libraries do not show.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+# through a plugin that the linked libraries do not show. Debian 12's libqt6svg6 (Qt 6.4)
+# holds the plugin; from Debian 13 on it is in a package of its own.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-svg-plugins | libqt6svg6 (<< 6.5)")
+# Built against one Debian release's libraries, the package is for that release: its
+# version says which (1.0.0+deb12), so that its file name does too, and the package of a
+# later release replaces it on an upgrade.
+cmake_host_system_information(RESULT lanwake_distribution QUERY DISTRIB_ID DISTRIB_VERSION_ID)
+list(GET lanwake_distribution 0 lanwake_distribution_id)
+list(GET lanwake_distribution 1 lanwake_distribution_release)
+if(lanwake_distribution_id STREQUAL "debian")
+    set(CPACK_DEBIAN_PACKAGE_VERSION "${PROJECT_VERSION}+deb${lanwake_distribution_release}")
+endif()
 # Without it Qt runs on a Wayland desktop through XWayland only.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Wake a computer on the local network")
