@@ -29,11 +29,8 @@ QWidget& NoticeOf(QWidget& control) {
     if (auto* notice = control.findChild<QWidget*>(kNoticeName, Qt::FindDirectChildrenOnly)) {
         return *notice;
     }
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(AccessibleNotice);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    [[maybe_unused]] static const bool factoryInstalled =
+        (QAccessible::installFactory(AccessibleNotice), true);
     auto* notice = new QWidget(&control);
     notice->setObjectName(kNoticeName);
     notice->setFixedSize(0, 0);
