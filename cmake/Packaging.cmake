@@ -16,7 +16,8 @@ install(CODE "
     endif()")
 install(FILES app/lanwake.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ui/icons/lanwake.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES app/lanwake.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# Named by its component ID, as AppStream wants.
+install(FILES app/io.github.lanwake.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # Debian wants manual pages and a native package's changelog compressed, byte for byte
