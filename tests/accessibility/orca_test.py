@@ -11,12 +11,13 @@ debug file records every utterance it sends to speech ("SPEECH OUTPUT").
 import os
 import re
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
+
+from desktop_session import require_private_network, start_session_bus
 
 PROGRAM = None
 PYTHON = "/usr/bin/python3"  # Orca's own interpreter, whatever python3 comes first on PATH
@@ -52,19 +53,9 @@ NOT_WELL_FORMED = NOTIFICATION + r"Not a well formed address, the packet would b
 NETWORK_UNREACHABLE = r"Socket Error # 101(\s|\\[rn])+Network is unreachable"
 
 
-def in_private_network():
-    """True when only loopback is seen: the namespace that scripts/in-test-network makes,
-    whose route this test may take away."""
-    return [name for _, name in socket.if_nameindex()] == ["lo"]
-
-
 class OrcaTest(unittest.TestCase):
     def setUp(self):
-        if not in_private_network():
-            reason = "not in a private network namespace; run it through ctest"
-            if os.environ.get("CI") == "true":
-                raise AssertionError(reason)
-            raise unittest.SkipTest(reason)
+        require_private_network()
         folder = tempfile.TemporaryDirectory(prefix="lanwake-orca-")
         self.addCleanup(folder.cleanup)
         self.folder = folder.name
@@ -77,10 +68,9 @@ class OrcaTest(unittest.TestCase):
             XDG_RUNTIME_DIR=self.folder + "/runtime", LANG="C.UTF-8")
         os.environ.pop("LC_ALL", None)
 
-        bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1",
-                          "--address=unix:dir=" + self.folder], stdout=subprocess.PIPE)
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
-        bus.stdout.close()
+        bus = start_session_bus(self.folder)
+        self.addCleanup(bus.wait)
+        self.addCleanup(bus.terminate)
         self.start(["openbox"])
         self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         self.start(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
@@ -105,8 +95,8 @@ class OrcaTest(unittest.TestCase):
         self.window = self.wait_for(self.find_window, "the window Form1")
         subprocess.run(["xdotool", "windowfocus", "--sync", self.window], check=True)
 
-    def start(self, command, stdout=subprocess.DEVNULL):
-        process = subprocess.Popen(command, stdout=stdout, stderr=subprocess.DEVNULL)
+    def start(self, command):
+        process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(process.wait)
         self.addCleanup(process.terminate)
         return process

@@ -7,7 +7,6 @@ make sending fail. The test runs a session bus of its own, on which the accessib
 bus starts as on a desktop.
 """
 import os
-import socket
 import subprocess
 import sys
 import tempfile
@@ -15,36 +14,17 @@ import time
 import unittest
 import warnings
 
+from desktop_session import require_private_network, start_session_bus
+
 PROGRAM = None
 ADDRESS_WARNING = "Not a well-formed address: a packet for {} would be sent"
 NETWORK_UNREACHABLE = "Socket Error # 101\r\nNetwork is unreachable."
 
 
-def start_session_bus(folder):
-    """A session bus on a file socket, which reaches across network namespaces."""
-    bus = subprocess.Popen(
-        ["dbus-daemon", "--session", "--nofork", "--print-address=1",
-         "--address=unix:dir=" + folder],
-        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
-    bus.stdout.close()
-    return bus
-
-
-def in_private_network():
-    """True when only loopback is seen: the namespace that scripts/in-test-network makes,
-    whose route this test may take away."""
-    return [name for _, name in socket.if_nameindex()] == ["lo"]
-
-
 class ScreenReaderTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        if not in_private_network():
-            reason = "not in a private network namespace; run it through ctest"
-            if os.environ.get("CI") == "true":
-                raise AssertionError(reason)
-            raise unittest.SkipTest(reason)
+        require_private_network()
         cls.folder = tempfile.TemporaryDirectory()
         cls.bus = start_session_bus(cls.folder.name)
         # Only now that the session bus is known can the client library be loaded.
