@@ -68,9 +68,7 @@ class OrcaTest(unittest.TestCase):
             XDG_RUNTIME_DIR=self.folder + "/runtime", LANG="C.UTF-8")
         os.environ.pop("LC_ALL", None)
 
-        bus = start_session_bus(self.folder)
-        self.addCleanup(bus.wait)
-        self.addCleanup(bus.terminate)
+        self.addCleanup(self.stop, start_session_bus(self.folder))
         self.start(["openbox"])
         self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         self.start(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
@@ -97,12 +95,21 @@ class OrcaTest(unittest.TestCase):
 
     def start(self, command):
         process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(process.wait)
-        self.addCleanup(process.terminate)
+        self.addCleanup(self.stop, process)
         return process
 
+    @staticmethod
+    def stop(process):
+        process.terminate()
+        try:
+            process.wait(10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
     def find_window(self):
-        found = subprocess.run(["xdotool", "search", "--name", "^Form1$"],
+        """The window once it is on the screen: focusing it any earlier fails."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Form1$"],
                                capture_output=True, text=True).stdout.split()
         return found[0] if found else None
 
