@@ -147,7 +147,7 @@ class OrcaTest(unittest.TestCase):
                              "Orca saying " + repr(pattern), timeout)
 
     def settle(self, quiet=1.0, timeout=30.0):
-        """Waits until Orca has said nothing new for quiet seconds; returns the count."""
+        """Waits until Orca has said nothing new for quiet seconds."""
         deadline = time.monotonic() + timeout
         count, since = len(self.utterances()), time.monotonic()
         while time.monotonic() - since < quiet:
@@ -156,7 +156,6 @@ class OrcaTest(unittest.TestCase):
             now = len(self.utterances())
             if now != count:
                 count, since = now, time.monotonic()
-        return count
 
     def keys(self, *keys):
         """Presses keys as a user does; returns the mark of what Orca says from then on."""
