@@ -87,7 +87,10 @@ class OrcaTest(unittest.TestCase):
 
         self.debug_file = self.folder + "/orca-debug.txt"
         self.addCleanup(self.print_transcript)
-        self.start([PYTHON, "-c", ORCA_LINE_BUFFERED, self.debug_file])
+        # In a process namespace of its own: Orca will not start while it sees another Orca
+        # of the same user, such as the tester's own or that of a test beside this one.
+        self.start(["unshare", "--pid", "--fork", "--kill-child", "--mount-proc",
+                    PYTHON, "-c", ORCA_LINE_BUFFERED, self.debug_file])
         self.wait_heard(r"Screen reader on", 60)
         self.program = self.start([PROGRAM])
         self.window = self.wait_for(self.find_window, "the window Form1")
