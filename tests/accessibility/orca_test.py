@@ -105,7 +105,7 @@ class OrcaTest(unittest.TestCase):
     def stop(process):
         process.terminate()
         try:
-            process.wait(10)
+            process.wait(2)
         except subprocess.TimeoutExpired:
             process.kill()
             process.wait()
@@ -181,6 +181,28 @@ class OrcaTest(unittest.TestCase):
         self.assertEqual(positions, sorted(positions), what + ": " + repr(said))
         return said
 
+    def stop_repeating(self):
+        """Escape, then Space as soon as the window has the keys again, without waiting for
+        speech, as the README says; once more should the next box come first and take the
+        Space. Returns once Orca says the caption is Start again."""
+        start = NOTIFICATION + r"Start( " + BUTTON + ")?"
+        for _ in range(3):
+            mark = self.keys("Escape")
+            self.wait_for(lambda: self.focused_window() == self.window,
+                          "the window taking the keys again", 5)
+            self.keys("space")
+            deadline = time.monotonic() + 3
+            while time.monotonic() < deadline and not self.heard_since(mark, start):
+                time.sleep(0.05)
+            if self.heard_since(mark, start):
+                return
+        self.fail("Escape and Space did not stop repeat mode")
+
+    @staticmethod
+    def focused_window():
+        return subprocess.run(["xdotool", "getwindowfocus"],
+                              capture_output=True, text=True).stdout.strip()
+
     # The test: the rows of what happens and what Orca says, in the order a user goes.
 
     def test_what_a_blind_user_hears(self):
@@ -232,9 +254,7 @@ class OrcaTest(unittest.TestCase):
                   [NOTIFICATION + r"Stop( " + BUTTON + ")?", r"alert lanwake, p",
                    r"OK " + BUTTON], "Start pressed", settle=False)
 
-        # Escape then Space, without waiting for speech, as the README says: repeat stops.
-        self.step(["Escape", "space"], [NOTIFICATION + r"Start( " + BUTTON + ")?"],
-                  "Escape and Space on a box", settle=False)
+        self.stop_repeating()
         after_stop = len(self.utterances())
         time.sleep(2.5)  # more than the period, in which a box would come
         self.assertFalse(self.heard_since(after_stop, r"alert.*"), "a box came after Stop")
