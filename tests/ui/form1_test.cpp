@@ -227,7 +227,7 @@ QString SpokenHelp(QWidget* control) {
 }
 
 TEST_F(Form1Test, SpokenHelpIsShortAndHasNoPunctuationThatIsReadAsWords) {
-    // Letters, digits, blanks, commas and a closing full stop: the signs that Orca, at its
+    // Letters, digits, blanks, commas, apostrophes and a closing full stop: what Orca, at its
     // default punctuation level, does not read out as words ("dash", "left paren").
     static const QRegularExpression kQuietText(QStringLiteral("^[A-Za-z0-9 ,']*\\.?$"));
     const auto check = [&](const char* when) {
@@ -336,6 +336,7 @@ TEST_P(Form1AddressHintTest, WarningIconShowsForTextThatIsNotAWellFormedAddress)
         const auto image = [](const QIcon& icon) {
             return icon.pixmap(16).toImage();
         };
+        EXPECT_FALSE(image(Warning()->icon()).isNull());
         EXPECT_EQ(image(Warning()->icon()),
                   image(Edit1()->style()->standardIcon(QStyle::SP_MessageBoxWarning)))
             << "the sign is the style's warning sign";
