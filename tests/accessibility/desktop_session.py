@@ -1,8 +1,9 @@
-"""What the accessibility tests share: the private test network they must run in, and a
-session bus of their own."""
+"""What the accessibility tests share: the private test network they must run in, a
+session bus of their own, and waiting for what they look for."""
 import os
 import socket
 import subprocess
+import time
 import unittest
 
 
@@ -28,3 +29,16 @@ def start_session_bus(folder):
     os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
     bus.stdout.close()
     return bus
+
+
+def poll(find, timeout, between=lambda: None):
+    """Calls find until it returns something true, and returns that; None once timeout
+    seconds have passed. between runs before each call, as a test's event loop needs."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        between()
+        found = find()
+        if found:
+            return found
+        time.sleep(0.02)
+    return None

@@ -17,7 +17,7 @@ import tempfile
 import time
 import unittest
 
-from desktop_session import require_private_network, start_session_bus
+from desktop_session import poll, require_private_network, start_session_bus
 
 PROGRAM = None
 PYTHON = "/usr/bin/python3"  # Orca's own interpreter, whatever python3 comes first on PATH
@@ -117,13 +117,7 @@ class OrcaTest(unittest.TestCase):
         return found[0] if found else None
 
     def wait_for(self, find, what, timeout=30.0):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            found = find()
-            if found:
-                return found
-            time.sleep(0.05)
-        self.fail("no sign of " + what)
+        return poll(find, timeout) or self.fail("no sign of " + what)
 
     # What Orca says.
 
@@ -191,10 +185,7 @@ class OrcaTest(unittest.TestCase):
             self.wait_for(lambda: self.focused_window() == self.window,
                           "the window taking the keys again", 5)
             self.keys("space")
-            deadline = time.monotonic() + 3
-            while time.monotonic() < deadline and not self.heard_since(mark, start):
-                time.sleep(0.05)
-            if self.heard_since(mark, start):
+            if poll(lambda: self.heard_since(mark, start), 3):
                 return
         self.fail("Escape and Space did not stop repeat mode")
 

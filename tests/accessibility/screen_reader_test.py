@@ -10,11 +10,10 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 import warnings
 
-from desktop_session import require_private_network, start_session_bus
+from desktop_session import poll, require_private_network, start_session_bus
 
 PROGRAM = None
 ADDRESS_WARNING = "Not a well-formed address: a packet for {} would be sent"
@@ -69,14 +68,8 @@ class ScreenReaderTest(unittest.TestCase):
     # Reading the tree and waiting for it, as an assistive technology does.
 
     def wait_for(self, find, what, timeout=10.0):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            self.GLib.MainContext.default().iteration(False)
-            found = find()
-            if found:
-                return found
-            time.sleep(0.02)
-        self.fail("no sign of " + what)
+        found = poll(find, timeout, lambda: self.GLib.MainContext.default().iteration(False))
+        return found or self.fail("no sign of " + what)
 
     def find_application(self):
         desktop = self.Atspi.get_desktop(0)
