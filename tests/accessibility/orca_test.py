@@ -92,9 +92,17 @@ class OrcaTest(unittest.TestCase):
         self.start(["unshare", "--pid", "--fork", "--kill-child", "--mount-proc",
                     PYTHON, "-c", ORCA_LINE_BUFFERED, self.debug_file])
         self.wait_heard(r"Screen reader on", 60)
+        # Between its greeting and listening to the desktop, Orca looks for a window that is
+        # already open; a window opening just then is half seen. A user's Orca is listening
+        # long before the program starts.
+        self.wait_for(lambda: re.search(r"ORCA: Starting (ATSPI registry|Atspi main event loop)",
+                                        self.orca_log()), "Orca listening")
         self.program = self.start([PROGRAM])
         self.window = self.wait_for(self.find_window, "the window Form1")
-        subprocess.run(["xdotool", "windowfocus", "--sync", self.window], check=True)
+        # The window manager gives a new window the keys, as on a desktop. Taking them again
+        # here would make the window lose and regain them while Orca is still presenting its
+        # opening, which a user starting the program never causes.
+        self.wait_for(lambda: self.focused_window() == self.window, "the window taking the keys")
 
     def start(self, command):
         process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -125,15 +133,21 @@ class OrcaTest(unittest.TestCase):
         print("What Orca said:", file=sys.stderr)
         for utterance in self.utterances():
             print("    " + utterance, file=sys.stderr)
+        if os.path.exists(self.debug_file):
+            kept = os.path.abspath("orca_test-debug.txt")
+            shutil.copyfile(self.debug_file, kept)
+            print("Orca's own log, with every event it got: " + kept, file=sys.stderr)
 
-    def utterances(self):
+    def orca_log(self):
         try:
             with open(self.debug_file, errors="replace") as debug:
-                text = debug.read()
+                return debug.read()
         except FileNotFoundError:
-            return []
-        return [u.rstrip(".").strip()
-                for u in re.findall(r"SPEECH OUTPUT: '(.*?)' ?\{'established", text, re.S)]
+            return ""
+
+    def utterances(self):
+        return [u.rstrip(".").strip() for u in
+                re.findall(r"SPEECH OUTPUT: '(.*?)' ?\{'established", self.orca_log(), re.S)]
 
     def heard_since(self, mark, pattern):
         """The utterances since the mark (a count of utterances) that are pattern."""
