@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
@@ -86,6 +89,23 @@ private:
 
 void OnNextUpdateRequest(QWidget& window, std::function<void()> action) {
     new TUpdateRequestAction(*window.windowHandle(), std::move(action));
+}
+
+namespace {
+
+QPlatformAccessibility& PlatformAccessibility() {
+    return *QGuiApplicationPrivate::platformIntegration()->accessibility();
+}
+
+} // namespace
+
+TActiveAccessibility::TActiveAccessibility()
+    : wasActive_(PlatformAccessibility().isActive()) {
+    PlatformAccessibility().setActive(true);
+}
+
+TActiveAccessibility::~TActiveAccessibility() {
+    PlatformAccessibility().setActive(wasActive_);
 }
 
 void StartRepeating(QWidget& form1) {

@@ -37,6 +37,20 @@ bool ShowActive(QWidget& window);
 // that a test has just drawn is hidden or closed from here.
 void OnNextUpdateRequest(QWidget& window, std::function<void()> action);
 
+// Makes Qt report to screen readers while it lives, as when one is running: Qt tells
+// them nothing otherwise.
+class TActiveAccessibility {
+public:
+    TActiveAccessibility();
+    ~TActiveAccessibility();
+
+    TActiveAccessibility(const TActiveAccessibility&) = delete;
+    TActiveAccessibility& operator=(const TActiveAccessibility&) = delete;
+
+private:
+    bool wasActive_;
+};
+
 // Ticks the repeat box and presses "Start", as a user does; StopRepeating unticks it.
 void StartRepeating(QWidget& form1);
 void StopRepeating(QWidget& form1);
