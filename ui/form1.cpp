@@ -10,6 +10,7 @@
 #include "wake/wake.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QIcon>
@@ -110,6 +111,12 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // Qt 6.5 and later hold back a window manager's close of a window under a box
+    // themselves; Qt 6.4's Wayland client passes the compositor's on.
+    if (QApplication::activeModalWidget() != nullptr) {
+        event->ignore();
+        return;
+    }
     Timer1.SetEnabled(false);
     QWidget::closeEvent(event);
 }

@@ -36,6 +36,7 @@ public:
 
 protected:
     // The timer goes with the window: no tick follows the close, not even one queued.
+    // While a box is open, the window takes no input, its close included.
     void closeEvent(QCloseEvent* event) override;
 
 private:

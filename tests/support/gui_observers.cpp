@@ -108,6 +108,11 @@ TActiveAccessibility::~TActiveAccessibility() {
     PlatformAccessibility().setActive(wasActive_);
 }
 
+void CloseAsTheDesktopDoes(QWidget& window) {
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window.windowHandle());
+}
+
 void StartRepeating(QWidget& form1) {
     form1.findChild<QCheckBox*>("CheckBox1")->click();
     form1.findChild<QPushButton*>("Button1")->click();
@@ -135,6 +140,24 @@ std::size_t TModalBoxWatcher::OpenBoxCount() {
         return qobject_cast<QMessageBox*>(w) != nullptr && w->isVisible();
     }));
 }
+
+namespace {
+
+QString OwnerOf(const QMessageBox& box) {
+    const QWindow* owner = box.windowHandle()->transientParent();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (owner == nullptr || window->windowHandle() != owner) {
+            continue;
+        }
+        if (auto* ownerBox = qobject_cast<QMessageBox*>(window)) {
+            return "the box " + ownerBox->text();
+        }
+        return window->objectName();
+    }
+    return {};
+}
+
+} // namespace
 
 bool TModalBoxWatcher::KeepOpen() const {
     if (!keepOpenUntil_ || keepOpenUntil_()) {
@@ -167,7 +190,7 @@ void TModalBoxWatcher::Poll() {
                 {box->windowTitle(), box->text(), box->accessibleName(), box->icon(),
                  box->standardButtons(),
                  ok != nullptr && box->defaultButton() == ok && box->escapeButton() == ok,
-                 box->geometry().center()});
+                 box->geometry().center(), OwnerOf(*box)});
         }
         if (onEachBox_) {
             onEachBox_(*box);

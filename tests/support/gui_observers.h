@@ -51,6 +51,10 @@ private:
     bool wasActive_;
 };
 
+// Asks window to close as a window manager or a compositor does when the user clicks its
+// close button.
+void CloseAsTheDesktopDoes(QWidget& window);
+
 // Ticks the repeat box and presses "Start", as a user does; StopRepeating unticks it.
 void StartRepeating(QWidget& form1);
 void StopRepeating(QWidget& form1);
@@ -68,6 +72,9 @@ public:
         QMessageBox::StandardButtons buttons;
         bool okIsDefaultAndEscape;
         QPoint centre;
+        // The window the box belongs to, which window managers keep it above: "Form1",
+        // "the box p" for a box of that text, or nothing.
+        QString owner;
     };
 
     explicit TModalBoxWatcher(QObject* parent = nullptr);

@@ -76,8 +76,8 @@ TEST(Form1ScalingTest, BothBoxesShowTheirTextWhole) {
         ExpectEveryTextWhole(box);
         ++checked;
     });
-    ui::ShowMessage(QStringLiteral("p"));
-    ui::ShowErrorBox("Socket Error # 101\r\nNetwork is unreachable.");
+    ui::ShowMessage(nullptr, QStringLiteral("p"));
+    ui::ShowErrorBox(nullptr, "Socket Error # 101\r\nNetwork is unreachable.");
     EXPECT_EQ(checked, 2u);
 }
 

@@ -548,6 +548,7 @@ TEST_F(Form1RepeatPeriodTest, RepeatSendsOnePacketASecondFromOneSecondAfterStart
         EXPECT_EQ(box.icon, QMessageBox::NoIcon);
         EXPECT_EQ(box.buttons, QMessageBox::Ok);
         EXPECT_TRUE(box.okIsDefaultAndEscape);
+        EXPECT_EQ(box.owner, "Form1");
         if (!testing_support::CompositorPlacesWindows()) {
             EXPECT_LE((box.centre - screenCentre).manhattanLength(), 4);
         }
@@ -615,6 +616,7 @@ TEST_P(Form1FailingSendTest, FailingSendShowsTheSocketErrorInEnglishAndLeavesThe
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(box.buttons, QMessageBox::Ok);
     EXPECT_TRUE(box.okIsDefaultAndEscape);
+    EXPECT_EQ(box.owner, "Form1");
     EXPECT_EQ(State(), kSingle);
 }
 
@@ -684,6 +686,33 @@ TEST_F(Form1NetworkTest, ClicksOnTheWindowUnderAnOpenBoxChangeNothing) {
     EXPECT_EQ(boxes_.Boxes()[1].text, "p") << "a click under the error box sent again";
 }
 
+// While a box is open, the window takes no input: it stays, and goes on repeating, when
+// the desktop asks it to close (a click on its close button) or, as Qt 6.4's Wayland
+// client passes a compositor's close on, when its platform window is closed.
+TEST_F(Form1NetworkTest, CloseUnderAnOpenBoxIsIgnoredAndWorksOnceTheBoxIsClosed) {
+    std::vector<WindowState> afterCloses;
+    boxes_.OnEachBox([&](QMessageBox&) {
+        if (!afterCloses.empty()) {
+            return;
+        }
+        testing_support::CloseAsTheDesktopDoes(form_);
+        afterCloses.push_back(State());
+        form_.windowHandle()->close();
+        afterCloses.push_back(State());
+        EXPECT_TRUE(form_.isVisible());
+    });
+    ClickCheckBox1();
+    ClickButton1();
+    ASSERT_TRUE(WaitUntil([&] { return afterCloses.size() == 2; }, 5s));
+    EXPECT_EQ(afterCloses, (std::vector<WindowState>{kRepeatRunning, kRepeatRunning}));
+
+    ASSERT_TRUE(WaitUntil([] { return TModalBoxWatcher::OpenBoxCount() == 0; }, 5s));
+    testing_support::OnNextUpdateRequest(form_,
+                                         [this] { testing_support::CloseAsTheDesktopDoes(form_); });
+    EXPECT_TRUE(WaitUntil([this] { return form_.isHidden(); }, 5s));
+    EXPECT_FALSE(Timer1()->Enabled());
+}
+
 TEST_F(Form1NetworkTest, PBoxLeftOpenDoesNotStopTheTicksNorPileUpBoxes) {
     boxes_.KeepOpenUntil([&] { return Received() >= 4; });
     ClickCheckBox1();
@@ -705,6 +734,7 @@ struct TickBoxesCase {
     friend void PrintTo(const TickBoxesCase& row, std::ostream* out) { *out << row.name; }
     bool firstTickFails;
     std::vector<QString> boxes;
+    std::vector<QString> owners; // each box above the window or the box before it
     std::size_t sent;
 };
 
@@ -715,6 +745,7 @@ TEST_P(Form1TickBoxesTest, NoFailureHidesBehindAPBoxAndNoPBoxCoversAFailure) {
     std::optional<testing_support::TScopedUnroutedNetwork> unrouted;
     struct Seen {
         std::vector<QString> boxes;
+        std::vector<QString> owners;
         std::size_t open;
         std::size_t sent;
     };
@@ -724,10 +755,13 @@ TEST_P(Form1TickBoxesTest, NoFailureHidesBehindAPBoxAndNoPBoxCoversAFailure) {
         QObject::connect(RepeatQtTimer(), &QTimer::timeout, &onTimeout, [&] {
             if (timeouts_ == 5) {
                 std::vector<QString> texts;
+                std::vector<QString> owners;
                 for (const auto& box : boxes_.Boxes()) {
                     texts.push_back(box.text);
+                    owners.push_back(box.owner);
                 }
-                byTheFifthTick = Seen{texts, TModalBoxWatcher::OpenBoxCount(), Received()};
+                byTheFifthTick =
+                    Seen{texts, owners, TModalBoxWatcher::OpenBoxCount(), Received()};
             }
             // Switched before the tick runs, so that its send already sees the change.
             const bool failing = (timeouts_ == 1) == GetParam().firstTickFails;
@@ -747,6 +781,7 @@ TEST_P(Form1TickBoxesTest, NoFailureHidesBehindAPBoxAndNoPBoxCoversAFailure) {
     unrouted.reset();
 
     EXPECT_EQ(byTheFifthTick->boxes, GetParam().boxes);
+    EXPECT_EQ(byTheFifthTick->owners, GetParam().owners);
     EXPECT_EQ(byTheFifthTick->open, GetParam().boxes.size());
     EXPECT_EQ(byTheFifthTick->sent, GetParam().sent);
 }
@@ -755,10 +790,14 @@ INSTANTIATE_TEST_SUITE_P(
     FirstTick, Form1TickBoxesTest,
     testing::Values(
         // One p box, and one error box above it for all the failures after it.
-        TickBoxesCase{
-            "FailureUnderAnOpenPBoxOpensOneErrorBoxAboveIt", false, {"p", kNetworkUnreachable}, 1},
+        TickBoxesCase{"FailureUnderAnOpenPBoxOpensOneErrorBoxAboveIt",
+                      false,
+                      {"p", kNetworkUnreachable},
+                      {"Form1", "the box p"},
+                      1},
         // The network comes back while the error box is open: no p box covers it.
-        TickBoxesCase{"SuccessUnderAnOpenErrorBoxOpensNoPBox", true, {kNetworkUnreachable}, 3}),
+        TickBoxesCase{
+            "SuccessUnderAnOpenErrorBoxOpensNoPBox", true, {kNetworkUnreachable}, {"Form1"}, 3}),
     [](const testing::TestParamInfo<TickBoxesCase>& info) { return info.param.name; });
 
 } // namespace

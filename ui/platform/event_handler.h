@@ -3,6 +3,7 @@
 #include "ui/platform/message_boxes.h"
 
 #include <QObject>
+#include <QWidget>
 
 #include <exception>
 #include <optional>
@@ -23,20 +24,20 @@ template <typename Handler> std::optional<std::string> FailureOf(Handler&& handl
     }
 }
 
-// Runs an event handler and shows an exception that leaves it in the standard error box,
-// so that none ever unwinds through Qt's own frames.
-template <typename Handler> void RunEventHandler(Handler&& handler) noexcept {
+// Runs an event handler of window and shows an exception that leaves it in the standard
+// error box, so that none ever unwinds through Qt's own frames.
+template <typename Handler> void RunEventHandler(QWidget* window, Handler&& handler) noexcept {
     if (const auto failure = FailureOf(std::forward<Handler>(handler))) {
-        ShowErrorBox(*failure);
+        ShowErrorBox(window, *failure);
     }
 }
 
-// Connects signal of sender to handler of receiver, through RunEventHandler.
+// Connects signal of sender to handler of receiver, a widget, through RunEventHandler.
 template <typename Sender, typename Signal, typename Receiver>
 QMetaObject::Connection ConnectEventHandler(Sender* sender, Signal signal, Receiver* receiver,
                                             void (Receiver::*handler)()) {
     return QObject::connect(sender, signal, receiver, [receiver, handler] {
-        RunEventHandler([&] { (receiver->*handler)(); });
+        RunEventHandler(receiver->window(), [&] { (receiver->*handler)(); });
     });
 }
 

@@ -2,7 +2,7 @@
 
 #include "ui/platform/application_title.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -18,8 +18,16 @@ void CentreOnScreen(QMessageBox& box) {
     box.move(screen->availableGeometry().center() - box.rect().center());
 }
 
-void ExecOkBox(QMessageBox::Icon icon, const QString& text, bool centred) {
-    QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::Ok);
+QWidget* OwnerOfABoxFor(QWidget* window) {
+    if (window == nullptr) {
+        return nullptr;
+    }
+    QWidget* openBox = QApplication::activeModalWidget();
+    return openBox != nullptr ? openBox : window;
+}
+
+void ExecOkBox(QWidget* window, QMessageBox::Icon icon, const QString& text, bool centred) {
+    QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::Ok, OwnerOfABoxFor(window));
     // Screen readers name the box with its text: they read a box's labels only when they
     // are not part of its name, and Orca 48 only those of three words or more ("p" is one).
     box.setAccessibleName(ApplicationTitle() + QStringLiteral(", ") + text);
@@ -41,12 +49,12 @@ QString ErrorBoxText(std::string_view message) {
     return text;
 }
 
-void ShowErrorBox(std::string_view message) {
-    ExecOkBox(QMessageBox::Critical, ErrorBoxText(message), false);
+void ShowErrorBox(QWidget* window, std::string_view message) {
+    ExecOkBox(window, QMessageBox::Critical, ErrorBoxText(message), false);
 }
 
-void ShowMessage(const QString& text) {
-    ExecOkBox(QMessageBox::NoIcon, text, true);
+void ShowMessage(QWidget* window, const QString& text) {
+    ExecOkBox(window, QMessageBox::NoIcon, text, true);
 }
 
 } // namespace ui

@@ -10,8 +10,9 @@
 namespace ui {
 
 TRepeatTimer::TRepeatTimer(std::chrono::milliseconds period, std::function<void()> onTick,
-                           QObject* parent)
-    : QObject(parent)
+                           QWidget* window)
+    : QObject(window)
+    , window_(window)
     , timer_(this)
     , onTick_(std::move(onTick)) {
     timer_.setInterval(period);
@@ -48,7 +49,7 @@ void TRepeatTimer::ShowTickMessage(const QString& text) {
         return;
     }
     const QScopedValueRollback open(messageBoxOpen_, true);
-    ShowMessage(text);
+    ShowMessage(window_, text);
 }
 
 void TRepeatTimer::ShowTickError(const std::string& message) {
@@ -56,7 +57,7 @@ void TRepeatTimer::ShowTickError(const std::string& message) {
         return;
     }
     const QScopedValueRollback open(errorBoxOpen_, true);
-    ShowErrorBox(message);
+    ShowErrorBox(window_, message);
 }
 
 void TRepeatTimer::DispatchTick(std::uint64_t generation) {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <QWidget>
 
 #include <chrono>
 #include <cstdint>
@@ -22,8 +23,9 @@ class TRepeatTimer : public QObject {
     Q_OBJECT
 
 public:
+    // The boxes belong to window, which owns the timer.
     TRepeatTimer(std::chrono::milliseconds period, std::function<void()> onTick,
-                 QObject* parent = nullptr);
+                 QWidget* window = nullptr);
 
     bool Enabled() const { return enabled_; }
 
@@ -41,6 +43,7 @@ private:
     // an earlier tick is still open.
     void ShowTickError(const std::string& message);
 
+    QWidget* const window_;
     QTimer timer_;
     std::function<void()> onTick_;
     bool enabled_ = false;
