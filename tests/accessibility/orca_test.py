@@ -17,6 +17,7 @@ import tempfile
 import time
 import unittest
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 from desktop_session import poll, require_private_network, start_session_bus
 
 PROGRAM = None
@@ -51,6 +52,13 @@ NOTIFICATION = r"(notification )?"
 WELL_FORMED = NOTIFICATION + r"A well formed address of the computer to wake"
 NOT_WELL_FORMED = NOTIFICATION + r"Not a well formed address, the packet would be for {}"
 NETWORK_UNREACHABLE = r"Socket Error # 101(\s|\\[rn])+Network is unreachable"
+# The field read with its text, which Orca 43 reads without its last character.
+ADDRESS = r"00-1b-21-3a-4f-[0-9a-z]{0,2}"
+# What Orca says of the keys pressed as it echoes them: their names, the letter typed, and
+# the letter BackSpace deletes.
+KEY_ECHOES = {"Tab": r"tab", "shift+Tab": r"(left )?shift|tab", "space": r"space",
+              "BackSpace": r"backspace|\w", "Escape": r"escape", "KP_Enter": r"return|enter",
+              "End": r"end"}
 
 
 class OrcaTest(unittest.TestCase):
@@ -97,6 +105,7 @@ class OrcaTest(unittest.TestCase):
         # long before the program starts.
         self.wait_for(lambda: re.search(r"ORCA: Starting (ATSPI registry|Atspi main event loop)",
                                         self.orca_log()), "Orca listening")
+        self.said_before_the_program = len(self.utterances())
         self.program = self.start([PROGRAM])
         self.window = self.wait_for(self.find_window, "the window Form1")
         # The window manager gives a new window the keys, as on a desktop. Taking them again
@@ -174,11 +183,22 @@ class OrcaTest(unittest.TestCase):
         subprocess.run(["xdotool", "key", *keys], check=True)
         return mark
 
-    def step(self, keys, expected, what, settle=True):
-        """Presses keys and waits until Orca has said each of the expected phrases, in order,
-        and then, unless told not to, until it falls silent; returns the utterances from the
-        keys on."""
-        mark = self.keys(*keys) if keys else 0
+    def assert_nothing_unexpected(self, said, keys, expected, what):
+        """Fails when Orca said anything a user would not expect after pressing keys: all
+        but the phrases expected and Orca's echo of the keys (and of a letter typed or
+        deleted)."""
+        allowed = list(expected) + [KEY_ECHOES.get(key, r"\w") for key in keys]
+        unexpected = [u for u in said
+                      if not any(re.fullmatch(pattern, u, re.I) for pattern in allowed)]
+        self.assertEqual(unexpected, [], what + ", said something unexpected: " + repr(said))
+
+    def step(self, keys, expected, what, settle=True, also=()):
+        """Presses keys (none: what the program's start brings) and waits until Orca has
+        said each of the expected phrases, in order, and then, unless told not to, until it
+        falls silent. Fails when Orca said anything else but the echo of the keys and the
+        phrases that also names, which a user expects too but Orca may leave out. Returns
+        the utterances from the keys on."""
+        mark = self.keys(*keys) if keys else self.said_before_the_program
         for pattern in expected:
             self.wait_heard(pattern, since=mark)
         if settle:
@@ -187,6 +207,7 @@ class OrcaTest(unittest.TestCase):
         positions = [next(i for i, u in enumerate(said) if re.fullmatch(p, u))
                      for p in expected]
         self.assertEqual(positions, sorted(positions), what + ": " + repr(said))
+        self.assert_nothing_unexpected(said, keys, list(expected) + list(also), what)
         return said
 
     def stop_repeating(self):
@@ -194,12 +215,17 @@ class OrcaTest(unittest.TestCase):
         speech, as the README says; once more should the next box come first and take the
         Space. Returns once Orca says the caption is Start again."""
         start = NOTIFICATION + r"Start( " + BUTTON + ")?"
+        expected = [start, r"Start sending one packet every second", r"Form1( frame)?",
+                    r"alert lanwake, p", r"OK " + BUTTON]
         for _ in range(3):
             mark = self.keys("Escape")
             self.wait_for(lambda: self.focused_window() == self.window,
                           "the window taking the keys again", 5)
             self.keys("space")
             if poll(lambda: self.heard_since(mark, start), 3):
+                self.settle()
+                self.assert_nothing_unexpected(self.utterances()[mark:], ["Escape", "space"],
+                                               expected, "Escape and Space")
                 return
         self.fail("Escape and Space did not stop repeat mode")
 
@@ -212,7 +238,8 @@ class OrcaTest(unittest.TestCase):
 
     def test_what_a_blind_user_hears(self):
         window_opens = self.step(
-            [], [r"Form1( frame)?", r"Hardware address text", WELL_FORMED], "the window opens")
+            [], [r"Form1( frame)?", r"Hardware address text", WELL_FORMED], "the window opens",
+            also=[ADDRESS])
 
         tab_round = window_opens + self.step(
             ["Tab"], [r"Send " + BUTTON, r"Send one packet now to wake the computer"],
@@ -220,8 +247,10 @@ class OrcaTest(unittest.TestCase):
         tab_round += self.step(
             ["Tab"], [r"CheckBox1, repeat every second check box not checked",
                       r"Send one packet every second until stopped"], "Tab to CheckBox1")
+        # Tab selects the whole text of the field.
         tab_round += self.step(["Tab"], [r"Hardware address text", WELL_FORMED],
-                               "Tab back to the address")
+                               "Tab back to the address", also=[ADDRESS + r"( selected)?",
+                                                                r"selected"])
         for utterance in tab_round:
             if "00-1b-21-3a-4f" in utterance:
                 continue  # the address as it stands in the field
@@ -230,8 +259,7 @@ class OrcaTest(unittest.TestCase):
 
         # The warning is said once when it comes, not on every key, and again when its
         # address changes.
-        self.keys("End")
-        self.settle()
+        self.step(["End"], [], "End", also=[r"Text unselected"])
         typed = self.step(["BackSpace"], [NOT_WELL_FORMED.format("00 00 00 00 00 00")],
                           "a malformed address typed")
         typed += self.step(["BackSpace"], [r"5"], "one more key")
@@ -240,24 +268,30 @@ class OrcaTest(unittest.TestCase):
         self.step(["x", "y"], [NOT_WELL_FORMED.format("00 1b 21 3a 4f 00")],
                   "the warning's address changes")
         self.step(["KP_Enter"], [r"Hardware address text",
-                                 NOT_WELL_FORMED.format("00 1b 21 3a 4f 00")], "where am I")
+                                 NOT_WELL_FORMED.format("00 1b 21 3a 4f 00")], "where am I",
+                  also=[ADDRESS])
         self.step(["BackSpace", "BackSpace", "5", "c"], [WELL_FORMED],
                   "a well-formed address again")
 
         # Send fails: the error box is read with its text.
         subprocess.run(["ip", "route", "del", "default"], check=True)
         self.step(["Tab", "space"],
-                  [r"alert lanwake, " + NETWORK_UNREACHABLE, r"OK " + BUTTON], "Send fails")
+                  [r"alert lanwake, " + NETWORK_UNREACHABLE, r"OK " + BUTTON], "Send fails",
+                  also=[r"Send " + BUTTON, r"Send one packet now to wake the computer"])
         subprocess.run(["ip", "route", "add", "default", "dev", "lo"], check=True)
-        self.step(["Escape"], [r"Send " + BUTTON], "the error box closed")
+        self.step(["Escape"], [r"Send " + BUTTON], "the error box closed",
+                  also=[r"Form1( frame)?", r"Send one packet now to wake the computer"])
 
         # Start: "Stop" is heard at once, before the first box, and each box with its text.
         self.step(["Tab"], [r"CheckBox1, repeat every second check box not checked"],
-                  "Tab to CheckBox1")
+                  "Tab to CheckBox1", also=[r"Send one packet every second until stopped"])
+        # The caption becomes Start on the button, not where the user is: nothing is said
+        # of it.
         self.step(["space"], [r"checked"], "repeat ticked")
         self.step(["shift+Tab", "space"],
                   [NOTIFICATION + r"Stop( " + BUTTON + ")?", r"alert lanwake, p",
-                   r"OK " + BUTTON], "Start pressed", settle=False)
+                   r"OK " + BUTTON], "Start pressed", settle=False,
+                  also=[r"Start " + BUTTON, r"Start sending one packet every second"])
 
         self.stop_repeating()
         after_stop = len(self.utterances())

@@ -13,6 +13,7 @@ import tempfile
 import unittest
 import warnings
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 from desktop_session import poll, require_private_network, start_session_bus
 
 PROGRAM = None
