@@ -1,19 +1,22 @@
 # Compiler and linker flags of the release, sanitizer and fuzzing builds.
 
-option(LANWAKE_HARDEN "Build with stack protector, fortify, PIE and full RELRO" OFF)
+option(LANWAKE_HARDEN "Build with the protections Debian gives its packages" OFF)
 option(LANWAKE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(LANWAKE_FUZZ "Build the libFuzzer targets (clang only)" OFF)
 
-include(CheckCXXCompilerFlag)
-
+# The protections that Debian 13's dpkg-buildflags gives every package, which the Debian
+# package takes from dpkg-buildflags itself (debian/rules). scripts/check-hardening holds
+# both builds to them.
 if(LANWAKE_HARDEN)
     set(CMAKE_POSITION_INDEPENDENT_CODE ON)
     include(CheckPIESupported)
     check_pie_supported()
-    add_compile_options(-fstack-protector-strong -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
-    check_cxx_compiler_flag(-fcf-protection LANWAKE_HAVE_CF_PROTECTION)
-    if(LANWAKE_HAVE_CF_PROTECTION)
+    add_compile_options(-fstack-protector-strong -fstack-clash-protection
+                        -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
+    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
         add_compile_options(-fcf-protection)
+    elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+        add_compile_options(-mbranch-protection=standard)
     endif()
     add_link_options(-Wl,-z,relro,-z,now)
 endif()
