@@ -1,0 +1,127 @@
+# What the scripts that build and check lanwake's Debian packages share (sourced, not
+# run, from the project's folder): the source as its source package holds it, and fresh
+# Debian systems made from Debian's archive with mmdebstrap, for building the packages,
+# rebuilding them, installing them and running the scripts on another release or
+# architecture. Each system is made anew, so nothing installed earlier can stand in for
+# what a step installs.
+
+# The files of the project's source, each followed by a NUL: those git knows of in a
+# clone (not those it ignores), everything but the build folder in an unpacked source
+# archive.
+source_files() {
+    local here git
+    here=$(pwd -P)
+    git=(git -c safe.directory="$here")
+    if [ "$("${git[@]}" rev-parse --show-toplevel 2>/dev/null)" = "$here" ]; then
+        # A file removed and not yet committed is gone all the same.
+        "${git[@]}" ls-files -z --cached --others --exclude-standard |
+            while IFS= read -r -d '' file; do
+                [ ! -e "$file" ] || printf '%s\0' "$file"
+            done
+    else
+        find . -path ./build -prune -o ! -type d -printf '%P\0'
+    fi
+}
+
+# source_tarball TARBALL: the source as its source package holds it, in a folder
+# lanwake: in the order of their names, owned by root, writable by their owner only,
+# dated by the changelog, as every copy of one commit has it, whatever the umask, file
+# system or time of the copy.
+source_tarball() {
+    source_files | LC_ALL=C sort --zero-terminated |
+        tar --create --file="$1" --null --files-from=- --transform='s,^,lanwake/,' \
+            --owner=0 --group=0 --numeric-owner --mode=a+rX,u+w,go-w \
+            --mtime="@$(dpkg-parsechangelog --show-field Timestamp)"
+}
+
+# The suite of a Debian release: 12, 13 or testing.
+debian_suite() {
+    case $1 in
+        12) echo bookworm ;;
+        13) echo trixie ;;
+        testing) echo testing ;;
+        *)
+            echo "$1 is not a Debian release this project knows: 12, 13 or testing" >&2
+            return 2
+            ;;
+    esac
+}
+
+# The Debian release of this machine: 12, 13, or testing, which has no number yet.
+this_debian_release() {
+    local version_id
+    version_id=$(. /etc/os-release && echo "${VERSION_ID:-}")
+    echo "${version_id:-testing}"
+}
+
+# The lines of sources.list for a suite, its updates and its security updates: from
+# Debian's archive, or from Debian's snapshot archive as it stood at a time
+# (YYYYMMDDTHHMMSSZ), which keeps every version the archive ever had.
+debian_sources() {
+    local suite=$1 snapshot=${2:-}
+    local archive=http://deb.debian.org/debian security=http://deb.debian.org/debian-security
+    local options=
+    if [ -n "$snapshot" ]; then
+        archive=http://snapshot.debian.org/archive/debian/$snapshot
+        security=http://snapshot.debian.org/archive/debian-security/$snapshot
+        # The archive's signatures of that time have expired since.
+        options="[check-valid-until=no] "
+    fi
+    printf '%s\n' "deb $options$archive $suite main" "deb $options$archive $suite-updates main" \
+        "deb $options$security $suite-security main"
+}
+
+# Fails with a message when this machine cannot run programs of arch, as making a system
+# of another architecture needs (qemu-user-static, registered with binfmt_misc).
+check_can_run() {
+    local arch=$1
+    [ "$arch" = "$(dpkg --print-architecture)" ] && return 0
+    if ! arch-test -n "$arch" >/dev/null 2>&1; then
+        echo "this machine cannot run $arch programs; with qemu-user-static installed," \
+            "its binfmt_misc registration runs them (see README.md)" >&2
+        return 1
+    fi
+}
+
+# make_debian_system SUITE ARCH TARGET SNAPSHOT [MMDEBSTRAP OPTIONS...]: makes the system
+# with mmdebstrap, as root or, for anyone else, in a user namespace of the user's
+# subordinate ids (/etc/subuid). TARGET /dev/null makes it in a temporary folder and
+# removes it once its hooks have run. ARCH may name a second architecture after a comma,
+# whose packages the system can install beside its own (amd64,arm64).
+make_debian_system() {
+    local suite=$1 architectures=$2 target=$3 snapshot=$4 mode=root
+    shift 4
+    [ "$(id -u)" -eq 0 ] || mode=unshare
+    check_can_run "${architectures%%,*}"
+    local sources
+    sources=$(debian_sources "$suite" "$snapshot")
+    mmdebstrap --mode="$mode" --architectures="$architectures" "$@" "$suite" "$target" \
+        - <<<"$sources"
+}
+
+# build_in_debian_system SUITE ARCHITECTURES SNAPSHOT OUT LOG BUILD [MMDEBSTRAP OPTIONS...]:
+# makes a fresh build system (build-essential and, for a second architecture, its cross
+# toolchain), runs scripts/build-inside there with the words of BUILD as its arguments,
+# and puts what it built into OUT. The options put the source into /build. The output
+# goes to LOG, and the end of it to stderr when the build fails.
+build_in_debian_system() {
+    local suite=$1 architectures=$2 snapshot=$3 out=$4 log=$5 build=$6
+    shift 6
+    local built cross=()
+    [[ $architectures != *,* ]] || cross=(--include="crossbuild-essential-${architectures#*,}")
+    built=$(mktemp -d)
+    if ! make_debian_system "$suite" "$architectures" /dev/null "$snapshot" \
+        --variant=buildd "${cross[@]}" --customize-hook='mkdir -p "$1/build"' "$@" \
+        --customize-hook="copy-in scripts/build-inside /build" \
+        --customize-hook="chroot \"\$1\" /build/build-inside $build" \
+        --customize-hook="sync-out /build/out $built" >"$log" 2>&1; then
+        rm -rf "$built"
+        tail -n 40 "$log" >&2
+        echo "the build failed; the end of its output is above, all of it in $log" >&2
+        return 1
+    fi
+    rm -rf "$out"
+    mkdir -p "$(dirname "$out")"
+    mv "$built" "$out"
+    chmod 755 "$out"
+}
