@@ -215,14 +215,19 @@ class OrcaTest(unittest.TestCase):
         speech, as the README says; once more should the next box come first and take the
         Space. Returns once Orca says the caption is Start again."""
         start = NOTIFICATION + r"Start( " + BUTTON + ")?"
+        next_box = r"alert lanwake, p"
         expected = [start, r"Start sending one packet every second", r"Form1( frame)?",
-                    r"alert lanwake, p", r"OK " + BUTTON]
+                    next_box, r"OK " + BUTTON]
         for _ in range(3):
             mark = self.keys("Escape")
             self.wait_for(lambda: self.focused_window() == self.window,
                           "the window taking the keys again", 5)
             self.keys("space")
-            if poll(lambda: self.heard_since(mark, start), 3):
+            # Which came first is told by what Orca says, however long it takes to say it:
+            # pressing Space again before Orca has said Start would start repeating again.
+            self.wait_for(lambda: self.heard_since(mark, start) or self.heard_since(mark, next_box),
+                          "Orca saying Start, or the next box")
+            if self.heard_since(mark, start):
                 self.settle()
                 self.assert_nothing_unexpected(self.utterances()[mark:], ["Escape", "space"],
                                                expected, "Escape and Space")
