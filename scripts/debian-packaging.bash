@@ -76,7 +76,7 @@ debian_sources() {
 check_can_run() {
     local arch=$1
     [ "$arch" = "$(dpkg --print-architecture)" ] && return 0
-    if ! arch-test -n "$arch" >/dev/null 2>&1; then
+    if ! arch-test "$arch" >/dev/null 2>&1; then
         echo "this machine cannot run $arch programs; with qemu-user-static installed," \
             "its binfmt_misc registration runs them (see README.md)" >&2
         return 1
