@@ -193,7 +193,7 @@ using DisplayVariables = std::vector<std::pair<std::string, std::string>>;
     // Qt's own warnings go to the standard error, where the test reads them.
     qInstallMessageHandler(nullptr);
     std::exit(RunLanwake({"lanwake"}, [](ui::TForm1& form1) {
-        testing_support::OnNextUpdateRequest(form1, [&form1] { form1.close(); });
+        testing_support::AfterItsLastFrame(form1, [&form1] { form1.close(); });
     }));
 }
 

@@ -62,6 +62,9 @@ bool ShowActive(QWidget& window) {
 
 namespace {
 
+// Longer than Qt's frame-callback thread takes for its last steps, even on a busy machine.
+constexpr auto kFrameCallbackTail = 100ms;
+
 class TUpdateRequestAction : public QObject {
 public:
     TUpdateRequestAction(QWindow& window, std::function<void()> action)
@@ -77,9 +80,17 @@ private:
             return false;
         }
         window->removeEventFilter(this);
+        if (CompositorPlacesWindows()) {
+            QTimer::singleShot(kFrameCallbackTail, this, [this] { RunOnce(); });
+        } else {
+            RunOnce();
+        }
+        return true;
+    }
+
+    void RunOnce() {
         deleteLater();
         std::exchange(action_, {})();
-        return true;
     }
 
     std::function<void()> action_;
@@ -87,7 +98,7 @@ private:
 
 } // namespace
 
-void OnNextUpdateRequest(QWidget& window, std::function<void()> action) {
+void AfterItsLastFrame(QWidget& window, std::function<void()> action) {
     new TUpdateRequestAction(*window.windowHandle(), std::move(action));
 }
 
@@ -181,6 +192,7 @@ void TModalBoxWatcher::Poll() {
     };
     std::erase_if(seen_, forgetClosed);
     std::erase_if(closing_, forgetClosed);
+    std::erase_if(drawing_, forgetClosed);
     if (std::find(seen_.begin(), seen_.end(), box) == seen_.end()) {
         seen_.emplace_back(box);
         ++seenCount_;
@@ -196,17 +208,32 @@ void TModalBoxWatcher::Poll() {
             onEachBox_(*box);
         }
     }
-    if (KeepOpen()) {
+    if (KeepOpen() || std::find(drawing_.begin(), drawing_.end(), box) != drawing_.end()) {
         return;
     }
-    const bool triedBefore = std::find(closing_.begin(), closing_.end(), box) != closing_.end();
+    // A box closed as soon as it appears may be one whose first frame Qt still handles.
+    if (!CompositorPlacesWindows()) {
+        Close(*box);
+        return;
+    }
+    drawing_.emplace_back(box);
+    AfterItsLastFrame(*box, [this, drawn = QPointer(box)] {
+        std::erase(drawing_, drawn);
+        if (drawn != nullptr) {
+            Close(*drawn);
+        }
+    });
+}
+
+void TModalBoxWatcher::Close(QMessageBox& box) {
+    const bool triedBefore = std::find(closing_.begin(), closing_.end(), &box) != closing_.end();
     if (close_ && !triedBefore) {
-        closing_.emplace_back(box);
-        close_(*box);
+        closing_.emplace_back(&box);
+        close_(box);
         return;
     }
     notClosedByCloser_ += triedBefore ? 1 : 0;
-    box->button(QMessageBox::Ok)->click();
+    box.button(QMessageBox::Ok)->click();
 }
 
 } // namespace testing_support

@@ -30,12 +30,16 @@ bool CompositorPlacesWindows();
 // user clicks the window. Returns false when the window did not come up.
 bool ShowActive(QWidget& window);
 
-// Runs action at window's next update request, from the event loop; the request itself is
-// dropped. Qt delivers one only when no frame callback of the window is pending, and Qt
-// 6.4's Wayland client aborts (wl_proxy_unref: refcount) when a window hides while the
-// compositor's frame callback for it is handled on Qt's frame-callback thread: a window
-// that a test has just drawn is hidden or closed from here.
-void OnNextUpdateRequest(QWidget& window, std::function<void()> action);
+// Runs action from the event loop once Qt is done with window's last frame: at the
+// window's next update request (the request itself is dropped), which Qt delivers only
+// when no frame callback of the window is pending, and on Wayland a while after it. Qt
+// 6.4's Wayland client handles frame callbacks on a thread of its own; a window hidden
+// or destroyed while that thread still handles one makes the process abort
+// (wl_proxy_unref: refcount), or leaves the thread waiting forever on a lock gone with
+// the window, and no window gets a frame again. The thread hands the update request on
+// before its last steps, which the while leaves it. A window that a test has drawn is
+// hidden, closed or destroyed from here.
+void AfterItsLastFrame(QWidget& window, std::function<void()> action);
 
 // Makes Qt report to screen readers while it lives, as when one is running: Qt tells
 // them nothing otherwise.
@@ -104,11 +108,14 @@ public:
 private:
     void Poll();
     bool KeepOpen() const;
+    // Closes box with the closer, or through "OK" when the closer did not close it.
+    void Close(QMessageBox& box);
 
     QTimer poll_;
     std::vector<SeenBox> boxes_;
     std::vector<QPointer<QMessageBox>> seen_;
     std::vector<QPointer<QMessageBox>> closing_;
+    std::vector<QPointer<QMessageBox>> drawing_; // to be closed once drawn
     std::function<bool()> keepOpenUntil_;
     std::chrono::steady_clock::time_point keepOpenDeadline_;
     std::function<void(QMessageBox&)> onEachBox_;

@@ -70,7 +70,7 @@ protected:
 
     void SetUp() override { ASSERT_TRUE(testing_support::ShowActive(form_)); }
     void TearDown() override {
-        testing_support::OnNextUpdateRequest(form_, [this] { form_.hide(); });
+        testing_support::AfterItsLastFrame(form_, [this] { form_.hide(); });
         EXPECT_TRUE(testing_support::WaitUntil([this] { return form_.isHidden(); }, 5s));
     }
 
@@ -512,16 +512,17 @@ void WaitForAQuarterPastAHalfSecond() {
                                   (sinceHalfSecond < 250ms ? 250ms : 750ms));
 }
 
-// The window's own period, which is to be one second: here the period is the point.
-class Form1RepeatPeriodTest : public Form1NetworkTest {
+// The window's own period, which is to be one second: where the period is the point, or
+// the second between one box and the next.
+class Form1OwnPeriodTest : public Form1NetworkTest {
 protected:
     static constexpr std::chrono::milliseconds kOneSecond{1000};
 
-    Form1RepeatPeriodTest()
+    Form1OwnPeriodTest()
         : Form1NetworkTest(ui::TForm1::kRepeatPeriod) {}
 };
 
-TEST_F(Form1RepeatPeriodTest, RepeatSendsOnePacketASecondFromOneSecondAfterStartEachWithAPBox) {
+TEST_F(Form1OwnPeriodTest, RepeatSendsOnePacketASecondFromOneSecondAfterStartEachWithAPBox) {
     ClickCheckBox1();
     WaitForAQuarterPastAHalfSecond();
     const auto started = std::chrono::steady_clock::now();
@@ -688,8 +689,9 @@ TEST_F(Form1NetworkTest, ClicksOnTheWindowUnderAnOpenBoxChangeNothing) {
 
 // While a box is open, the window takes no input: it stays, and goes on repeating, when
 // the desktop asks it to close (a click on its close button) or, as Qt 6.4's Wayland
-// client passes a compositor's close on, when its platform window is closed.
-TEST_F(Form1NetworkTest, CloseUnderAnOpenBoxIsIgnoredAndWorksOnceTheBoxIsClosed) {
+// client passes a compositor's close on, when its platform window is closed. In the
+// second before the next box, a close is taken.
+TEST_F(Form1OwnPeriodTest, CloseUnderAnOpenBoxIsIgnoredAndWorksOnceTheBoxIsClosed) {
     std::vector<WindowState> afterCloses;
     boxes_.OnEachBox([&](QMessageBox&) {
         if (!afterCloses.empty()) {
@@ -707,8 +709,8 @@ TEST_F(Form1NetworkTest, CloseUnderAnOpenBoxIsIgnoredAndWorksOnceTheBoxIsClosed)
     EXPECT_EQ(afterCloses, (std::vector<WindowState>{kRepeatRunning, kRepeatRunning}));
 
     ASSERT_TRUE(WaitUntil([] { return TModalBoxWatcher::OpenBoxCount() == 0; }, 5s));
-    testing_support::OnNextUpdateRequest(form_,
-                                         [this] { testing_support::CloseAsTheDesktopDoes(form_); });
+    testing_support::AfterItsLastFrame(form_,
+                                       [this] { testing_support::CloseAsTheDesktopDoes(form_); });
     EXPECT_TRUE(WaitUntil([this] { return form_.isHidden(); }, 5s));
     EXPECT_FALSE(Timer1()->Enabled());
 }
@@ -760,8 +762,7 @@ TEST_P(Form1TickBoxesTest, NoFailureHidesBehindAPBoxAndNoPBoxCoversAFailure) {
                     texts.push_back(box.text);
                     owners.push_back(box.owner);
                 }
-                byTheFifthTick =
-                    Seen{texts, owners, TModalBoxWatcher::OpenBoxCount(), Received()};
+                byTheFifthTick = Seen{texts, owners, TModalBoxWatcher::OpenBoxCount(), Received()};
             }
             // Switched before the tick runs, so that its send already sees the change.
             const bool failing = (timeouts_ == 1) == GetParam().firstTickFails;

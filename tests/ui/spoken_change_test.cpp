@@ -71,7 +71,7 @@ class SpokenChangeTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(testing_support::ShowActive(form_)); }
     void TearDown() override {
-        testing_support::OnNextUpdateRequest(form_, [this] { form_.hide(); });
+        testing_support::AfterItsLastFrame(form_, [this] { form_.hide(); });
         EXPECT_TRUE(testing_support::WaitUntil([this] { return form_.isHidden(); }, 5s));
     }
 
