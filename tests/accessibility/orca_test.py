@@ -275,8 +275,11 @@ class OrcaTest(unittest.TestCase):
         self.step(["KP_Enter"], [r"Hardware address text",
                                  NOT_WELL_FORMED.format("00 1b 21 3a 4f 00")], "where am I",
                   also=[ADDRESS])
+        # Keys that the program takes one at a time, as a slow typist's, may make it warn
+        # once more on the way, of the address short of its last byte.
         self.step(["BackSpace", "BackSpace", "5", "c"], [WELL_FORMED],
-                  "a well-formed address again")
+                  "a well-formed address again",
+                  also=[NOT_WELL_FORMED.format("00 00 00 00 00 00")])
 
         # Send fails: the error box is read with its text.
         subprocess.run(["ip", "route", "del", "default"], check=True)
