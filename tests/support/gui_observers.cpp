@@ -80,17 +80,13 @@ private:
             return false;
         }
         window->removeEventFilter(this);
-        if (CompositorPlacesWindows()) {
-            QTimer::singleShot(kFrameCallbackTail, this, [this] { RunOnce(); });
-        } else {
-            RunOnce();
-        }
+        // Never from within the delivery: Qt 6.11 goes on with the platform window's
+        // update timer after the filter, and crashes on a window hidden meanwhile.
+        QTimer::singleShot(CompositorPlacesWindows() ? kFrameCallbackTail : 0ms, this, [this] {
+            deleteLater();
+            std::exchange(action_, {})();
+        });
         return true;
-    }
-
-    void RunOnce() {
-        deleteLater();
-        std::exchange(action_, {})();
     }
 
     std::function<void()> action_;
