@@ -59,6 +59,9 @@ ADDRESS = r"00-1b-21-3a-4f-[0-9a-z]{0,2}"
 KEY_ECHOES = {"Tab": r"tab", "shift+Tab": r"(left )?shift|tab", "space": r"space",
               "BackSpace": r"backspace|\w", "Escape": r"escape", "KP_Enter": r"return|enter",
               "End": r"end"}
+# Orca 51 with Qt 6.11 says the key that presses the window's default button after the
+# button's name, wherever it is read.
+DEFAULT_BUTTON_KEY = r"Enter"
 
 
 class OrcaTest(unittest.TestCase):
@@ -188,6 +191,7 @@ class OrcaTest(unittest.TestCase):
         but the phrases expected and Orca's echo of the keys (and of a letter typed or
         deleted)."""
         allowed = list(expected) + [KEY_ECHOES.get(key, r"\w") for key in keys]
+        allowed.append(DEFAULT_BUTTON_KEY)
         unexpected = [u for u in said
                       if not any(re.fullmatch(pattern, u, re.I) for pattern in allowed)]
         self.assertEqual(unexpected, [], what + ", said something unexpected: " + repr(said))
