@@ -207,13 +207,17 @@ void TModalBoxWatcher::Poll() {
     if (KeepOpen() || std::find(drawing_.begin(), drawing_.end(), box) != drawing_.end()) {
         return;
     }
-    // A box closed as soon as it appears may be one whose first frame Qt still handles.
     if (!CompositorPlacesWindows()) {
         Close(*box);
         return;
     }
+    // On Wayland, a box closed as soon as it appears may be one whose first frame Qt
+    // still handles: it is closed after its last frame, unless the watcher is gone by then.
     drawing_.emplace_back(box);
-    AfterItsLastFrame(*box, [this, drawn = QPointer(box)] {
+    AfterItsLastFrame(*box, [this, watching = QPointer(&poll_), drawn = QPointer(box)] {
+        if (watching == nullptr) {
+            return;
+        }
         std::erase(drawing_, drawn);
         if (drawn != nullptr) {
             Close(*drawn);
