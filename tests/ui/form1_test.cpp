@@ -16,12 +16,14 @@
 #include <QCheckBox>
 #include <QIcon>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
+#include <QVersionNumber>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,9 @@ protected:
 
     void SetUp() override { ASSERT_TRUE(testing_support::ShowActive(form_)); }
     void TearDown() override {
+        if (IsSkipped()) {
+            return;
+        }
         testing_support::AfterItsLastFrame(form_, [this] { form_.hide(); });
         EXPECT_TRUE(testing_support::WaitUntil([this] { return form_.isHidden(); }, 5s));
     }
@@ -375,11 +380,24 @@ TEST_F(Form1Test, AddressHintFollowsTheTypingAndShowsNoBox) {
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
-// Qt refuses a timer with a negative period as it refuses one the system cannot give.
+// Before 6.10, Qt refuses a timer with a negative period as it refuses one the system
+// cannot give. Later versions run it every millisecond, and nothing else refuses the
+// window's timer; the timer's own refusal is tested without a window, on every version.
+bool QtRefusesNegativePeriods() {
+    return QLibraryInfo::version() < QVersionNumber(6, 10);
+}
+
 class Form1RefusedTimerTest : public Form1Test {
 protected:
     Form1RefusedTimerTest()
-        : Form1Test(-1ms) {}
+        : Form1Test(QtRefusesNegativePeriods() ? -1ms : ui::TForm1::kRepeatPeriod) {}
+
+    void SetUp() override {
+        if (!QtRefusesNegativePeriods()) {
+            GTEST_SKIP() << "Qt " << qVersion() << " runs a timer of a negative period";
+        }
+        Form1Test::SetUp();
+    }
 };
 
 TEST_F(Form1RefusedTimerTest, StartReportsNotEnoughTimersAndTheNextClickStops) {

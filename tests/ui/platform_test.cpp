@@ -126,9 +126,10 @@ TEST(TRepeatTimerTest, TimerThatCannotStartThrowsAndStillCountsAsOn) {
 
     EXPECT_EQ(failure, "Not enough timers available");
     EXPECT_TRUE(enabledAfterwards);
-    EXPECT_EQ(qtWarnings.Warnings(),
-              QStringList{"QObject::startTimer: Timers can only be used with threads started "
-                          "with QThread"});
+    // Qt's words for it change between versions.
+    ASSERT_EQ(qtWarnings.Warnings().size(), 1);
+    EXPECT_TRUE(qtWarnings.Warnings()[0].startsWith("QObject::startTimer: "))
+        << qtWarnings.Warnings()[0].toStdString();
 }
 
 TEST(TRepeatTimerTest, TickStillQueuedWhenTheTimerIsSwitchedOffIsDropped) {
