@@ -71,8 +71,16 @@ TForm1::TForm1(std::chrono::milliseconds repeatPeriod, QWidget* parent)
     SetButton1Caption(ui_->Button1->text());
 
     addressWarning_ = ui_->Edit1->addAction(QIcon(), QLineEdit::TrailingPosition);
-    connect(ui_->Edit1, &QLineEdit::textChanged, this, &TForm1::ShowAddressHint);
-    ShowAddressHint();
+    connect(ui_->Edit1, &QLineEdit::textChanged, this, &TForm1::ShowAddressWarning);
+    ShowAddressWarning();
+    // The sign shows at once; the spoken hint waits for a pause in the typing. Heard on
+    // every key, a fast typist would hear addresses already gone, and a screen reader that
+    // reads the hint only when it gets to it would say the last one more than once.
+    spokenHintDelay_.setSingleShot(true);
+    spokenHintDelay_.setInterval(kSpokenHintDelay);
+    connect(ui_->Edit1, &QLineEdit::textChanged, &spokenHintDelay_, qOverload<>(&QTimer::start));
+    connect(&spokenHintDelay_, &QTimer::timeout, this, &TForm1::SpeakAddressHint);
+    SpeakAddressHint();
 
     ConnectEventHandler(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     // Every change of the check state is a click, whether by mouse, by key or by an
@@ -129,14 +137,7 @@ void TForm1::SetButton1Caption(const QString& caption) {
     SpeakChangeOfFocusedControl(*ui_->Button1, caption);
 }
 
-void TForm1::ShowAddressHint() {
-    const QString spoken = SpokenAddressHint(ui_->Edit1->text());
-    // Said once when the warning comes, changes its address or goes, not on every key.
-    if (spoken != ui_->Edit1->accessibleDescription()) {
-        ui_->Edit1->setAccessibleDescription(spoken);
-        SpeakChangeOfFocusedControl(*ui_->Edit1, spoken);
-    }
-
+void TForm1::ShowAddressWarning() {
     const QString hint = AddressHint(ui_->Edit1->text()).value_or(QString());
     if (!hint.isEmpty() && addressWarning_->icon().isNull()) {
         // Loaded when first needed: the default address is well formed, and loading the
@@ -147,6 +148,15 @@ void TForm1::ShowAddressHint() {
     addressWarning_->setText(hint);
     addressWarning_->setToolTip(hint);
     addressWarning_->setVisible(!hint.isEmpty());
+}
+
+void TForm1::SpeakAddressHint() {
+    const QString spoken = SpokenAddressHint(ui_->Edit1->text());
+    // Said when the warning comes, changes its address or goes, not on every pause.
+    if (spoken != ui_->Edit1->accessibleDescription()) {
+        ui_->Edit1->setAccessibleDescription(spoken);
+        SpeakChangeOfFocusedControl(*ui_->Edit1, spoken);
+    }
 }
 
 void TForm1::SendWakePacketForEdit1() const {

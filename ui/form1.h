@@ -2,6 +2,7 @@
 
 #include "ui/platform/repeat_timer.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <chrono>
@@ -25,6 +26,9 @@ class TForm1 : public QWidget {
 
 public:
     static constexpr std::chrono::milliseconds kRepeatPeriod{1000};
+    // How long the typing in the address field pauses before screen readers hear what
+    // the field now holds.
+    static constexpr std::chrono::milliseconds kSpokenHintDelay{500};
 
     explicit TForm1(std::chrono::milliseconds repeatPeriod = kRepeatPeriod,
                     QWidget* parent = nullptr);
@@ -43,11 +47,13 @@ private:
     void SendWakePacketForEdit1() const;
     // Sets the caption with the help that says what the button does under it.
     void SetButton1Caption(const QString& caption);
-    void ShowAddressHint();
+    void ShowAddressWarning();
+    void SpeakAddressHint();
 
     const std::unique_ptr<Ui::TForm1> ui_;
     TRepeatTimer Timer1;
     QAction* addressWarning_ = nullptr;
+    QTimer spokenHintDelay_;
 };
 
 } // namespace ui

@@ -246,6 +246,7 @@ TEST_F(Form1Test, SpokenHelpIsShortAndHasNoPunctuationThatIsReadAsWords) {
     };
     check("at start");
     Edit1()->setText("00-1b-21-3a-4f-5");
+    ASSERT_TRUE(WaitUntil([&] { return SpokenHelp(Edit1()).startsWith("Not"); }, 5s));
     check("with a malformed address");
     ClickCheckBox1();
     check("in repeat mode");
@@ -335,7 +336,8 @@ TEST_P(Form1AddressHintTest, WarningIconShowsForTextThatIsNotAWellFormedAddress)
     ASSERT_NE(Warning(), nullptr);
 
     EXPECT_EQ(Warning()->isVisible(), GetParam().hint.has_value());
-    EXPECT_EQ(Edit1()->accessibleDescription(), GetParam().spoken);
+    testing_support::ProcessEventsFor(ui::TForm1::kSpokenHintDelay + 300ms);
+    EXPECT_EQ(Edit1()->accessibleDescription(), GetParam().spoken) << "once the typing pauses";
     if (GetParam().hint) {
         EXPECT_EQ(Warning()->toolTip(), *GetParam().hint);
         const auto image = [](const QIcon& icon) {

@@ -39,14 +39,24 @@ public:
     TAnnouncements& operator=(const TAnnouncements&) = delete;
 
     const QStringList& Notifications() const { return notifications_; }
-    void Clear() { notifications_.clear(); }
+    // The new descriptions of controls, which later Qt reports with their text.
+    const QStringList& DescriptionChanges() const { return descriptions_; }
+    void Clear() {
+        notifications_.clear();
+        descriptions_.clear();
+    }
 
 private:
     static void Take(QAccessibleEvent* event) {
         QAccessibleInterface* object = event->accessibleInterface();
-        if (event->type() == QAccessible::ObjectShow && object != nullptr &&
+        if (object == nullptr) {
+            return;
+        }
+        if (event->type() == QAccessible::ObjectShow &&
             object->role() == QAccessible::Notification) {
             current_->notifications_.append(object->text(QAccessible::Name));
+        } else if (event->type() == QAccessible::DescriptionChanged) {
+            current_->descriptions_.append(object->text(QAccessible::Description));
         }
     }
 
@@ -54,6 +64,7 @@ private:
     testing_support::TActiveAccessibility screenReaderRunning_;
     QAccessible::UpdateHandler previous_ = nullptr;
     QStringList notifications_;
+    QStringList descriptions_;
 };
 
 // What the window announces itself: the new text on Qt 6.4, nothing on later Qt, whose
@@ -112,26 +123,52 @@ TEST_F(SpokenChangeTest, ButtonCaptionIsAnnouncedOnlyWhileTheButtonHasTheFocus) 
     EXPECT_EQ(announcements.Notifications(), AnnouncedByTheWindow({"Send"}));
 }
 
-TEST_F(SpokenChangeTest, AddressWarningIsAnnouncedOnceWhenItChangesUnderTheFocus) {
+const QString kWellFormed = "A well formed address of the computer to wake";
+const QString kForTheZeroAddress =
+    "Not a well formed address, the packet would be for 00 00 00 00 00 00";
+const QString kForTheLastByteZero =
+    "Not a well formed address, the packet would be for 00 1b 21 3a 4f 00";
+
+// The address field's hint is heard once the typing pauses, and only where it ended up:
+// keys pressed one right after the other, as a fast typist's, say nothing on the way.
+TEST_F(SpokenChangeTest, AddressHintIsAnnouncedOnceTheTypingPausesWhenItChanged) {
     auto* address = Find<QLineEdit>("Edit1");
     TAnnouncements announcements;
     address->setFocus();
     address->end(false);
+    const auto typeThenPause = [&](std::initializer_list<Qt::Key> keys) {
+        announcements.Clear();
+        for (const Qt::Key key : keys) {
+            PressKey(key);
+        }
+        EXPECT_EQ(announcements.DescriptionChanges(), QStringList()) << "before the pause";
+        testing_support::ProcessEventsFor(ui::TForm1::kSpokenHintDelay + 500ms);
+    };
 
     // Too short twice over: one warning. Two letters that are not digits: another.
-    PressKey(Qt::Key_Backspace);
-    PressKey(Qt::Key_Backspace);
-    PressKey(Qt::Key_X);
-    PressKey(Qt::Key_Y);
-    EXPECT_EQ(announcements.Notifications(),
-              AnnouncedByTheWindow(
-                  {"Not a well formed address, the packet would be for 00 00 00 00 00 00",
-                   "Not a well formed address, the packet would be for 00 1b 21 3a 4f 00"}));
+    typeThenPause({Qt::Key_Backspace, Qt::Key_Backspace});
+    EXPECT_EQ(announcements.DescriptionChanges(), QStringList{kForTheZeroAddress});
+    EXPECT_EQ(announcements.Notifications(), AnnouncedByTheWindow({kForTheZeroAddress}));
+    typeThenPause({Qt::Key_X, Qt::Key_Y});
+    EXPECT_EQ(announcements.DescriptionChanges(), QStringList{kForTheLastByteZero});
+    EXPECT_EQ(announcements.Notifications(), AnnouncedByTheWindow({kForTheLastByteZero}));
 
-    // Changed from elsewhere, as by a program, the field says nothing until it is visited.
+    // Through a warning of another address to a well-formed one: only the last is heard.
+    typeThenPause({Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_5, Qt::Key_C});
+    EXPECT_EQ(announcements.DescriptionChanges(), QStringList{kWellFormed});
+    EXPECT_EQ(announcements.Notifications(), AnnouncedByTheWindow({kWellFormed}));
+    // Back to where it was: nothing new to hear.
+    typeThenPause({Qt::Key_Backspace, Qt::Key_C});
+    EXPECT_EQ(announcements.DescriptionChanges(), QStringList());
+    EXPECT_EQ(announcements.Notifications(), QStringList());
+
+    // Changed from elsewhere, as by a program, the field says nothing until it is visited,
+    // and then the new hint.
     announcements.Clear();
     Find<QPushButton>("Button1")->setFocus();
-    address->setText("00-11-22-33-44-55");
+    address->setText("00-11-22-33-44-5");
+    EXPECT_TRUE(testing_support::WaitUntil(
+        [&] { return address->accessibleDescription() == kForTheZeroAddress; }, 5s));
     EXPECT_EQ(announcements.Notifications(), QStringList());
 }
 
