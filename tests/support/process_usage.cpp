@@ -3,10 +3,12 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace testing_support {
 namespace {
@@ -43,6 +45,26 @@ long ResidentMemoryKiB() {
         }
     }
     return -1;
+}
+
+pid_t ThisThread() {
+    return ::gettid();
+}
+
+std::chrono::nanoseconds CpuWaitOf(std::initializer_list<pid_t> threads) {
+    std::chrono::nanoseconds waited{0};
+    for (const pid_t thread : threads) {
+        // Time on a CPU, time waiting for one, and time slices, in nanoseconds.
+        std::ifstream schedstat("/proc/self/task/" + std::to_string(thread) + "/schedstat");
+        long long onCpu = 0;
+        long long waiting = 0;
+        if (!(schedstat >> onCpu >> waiting)) {
+            throw std::runtime_error("cannot read the schedstat of thread " +
+                                     std::to_string(thread));
+        }
+        waited += std::chrono::nanoseconds(waiting);
+    }
+    return waited;
 }
 
 } // namespace testing_support

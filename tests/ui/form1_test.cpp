@@ -545,19 +545,31 @@ protected:
 TEST_F(Form1OwnPeriodTest, RepeatSendsOnePacketASecondFromOneSecondAfterStartEachWithAPBox) {
     ClickCheckBox1();
     WaitForAQuarterPastAHalfSecond();
-    const auto started = std::chrono::steady_clock::now();
+    // The timer starts in the click, at a moment between these two.
+    const auto clicked = std::chrono::steady_clock::now();
     ClickButton1();
+    const auto started = std::chrono::steady_clock::now();
 
-    constexpr std::size_t kTicks = 6;
-    ASSERT_TRUE(WaitUntil([&] { return Received() >= kTicks; }, 20s));
-    // A tick comes late by as long as a busy machine or the sanitizers hold the window's
-    // thread up, never early, and the lateness does not add up: the ticks keep to the clock.
-    constexpr long long kMostLateMs = 150;
-    const std::vector<long long> lateness = Lateness(started, kOneSecond);
+    constexpr std::size_t kTicks = 10;
+    ASSERT_TRUE(WaitUntil([&] { return Received() >= kTicks; }, 30s));
+    // Tick i is due i seconds after the start. It never comes early, and late only by as
+    // long as the machine kept the window's thread (or the log's) waiting for a CPU since
+    // it was due, and a few milliseconds more: a period of 1001 ms, or lateness that adds up
+    // from tick to tick, is more than that by the last tick.
+    constexpr auto kOwnLateness = 5ms;
+    const auto micros = [](auto duration) {
+        return duration / 1us;
+    };
+    const auto arrivals = log_->Arrivals();
     for (std::size_t i = 0; i < kTicks; ++i) {
-        EXPECT_GE(lateness[i], 0) << "tick " << i + 1;
-        EXPECT_LE(lateness[i], kMostLateMs) << "tick " << i + 1;
-        EXPECT_EQ(Nth(i), testing_support::PacketFor001b213a4f5c()) << "tick " << i + 1;
+        const auto seconds = static_cast<long>(i + 1) * kOneSecond;
+        EXPECT_GE(micros(arrivals[i].time - (clicked + seconds)), 0) << "tick " << i + 1;
+        const auto late = arrivals[i].time - (started + seconds);
+        const auto heldUp = log_->CpuWaitBetween(clicked + seconds, arrivals[i].time);
+        EXPECT_LE(micros(late - heldUp), micros(kOwnLateness))
+            << "tick " << i + 1 << " came " << micros(late) << " us late, of which the machine "
+            << "held it up " << micros(heldUp) << " us";
+        EXPECT_EQ(arrivals[i].bytes, testing_support::PacketFor001b213a4f5c()) << "tick " << i + 1;
     }
 
     ASSERT_TRUE(WaitUntil([&] { return boxes_.Boxes().size() >= kTicks; }, 2s));
