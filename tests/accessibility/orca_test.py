@@ -91,7 +91,7 @@ class OrcaTest(unittest.TestCase):
         with open(speechd + "/speechd.conf", "a") as conf:
             conf.write(SPEECH_DISPATCHER_CONFIG)
         os.makedirs(self.folder + "/speech-logs")
-        self.start(["speech-dispatcher", "-d", "-t", "0", "-C", speechd,
+        self.start(["speech-dispatcher", "-s", "-t", "0", "-C", speechd,
                     "-L", self.folder + "/speech-logs", "-c", "unix_socket", "-S", "default"])
         self.wait_for(lambda: os.path.exists(
             self.folder + "/runtime/speech-dispatcher/speechd.sock"), "speech-dispatcher")
