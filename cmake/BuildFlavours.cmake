@@ -4,15 +4,17 @@ option(LANWAKE_HARDEN "Build with the protections Debian gives its packages" OFF
 option(LANWAKE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(LANWAKE_FUZZ "Build the libFuzzer targets (clang only)" OFF)
 
-# The protections that Debian 13's dpkg-buildflags gives every package, which the Debian
-# package takes from dpkg-buildflags itself (debian/rules). scripts/check-hardening holds
-# both builds to them.
+# The protections that Debian 13's dpkg-buildflags gives every package of the target's
+# architecture, which the Debian package takes from dpkg-buildflags itself (debian/rules).
+# scripts/check-hardening holds both builds to them.
 if(LANWAKE_HARDEN)
     set(CMAKE_POSITION_INDEPENDENT_CODE ON)
     include(CheckPIESupported)
     check_pie_supported()
-    add_compile_options(-fstack-protector-strong -fstack-clash-protection
-                        -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
+    add_compile_options(-fstack-protector-strong -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
+    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|aarch64|arm64|arm.*)$")
+        add_compile_options(-fstack-clash-protection)
+    endif()
     if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
         add_compile_options(-fcf-protection)
     elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
