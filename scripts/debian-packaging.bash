@@ -125,3 +125,36 @@ build_in_debian_system() {
     mv "$built" "$out"
     chmod 755 "$out"
 }
+
+# lintian_check FOLDER: lintian on the packages built into FOLDER (their .changes). Every
+# tag counts, down to the pedantic ones: the packages are to show none, but for what one
+# source for Debian 12, 13 and testing cannot help. It follows the current Debian Policy
+# (4.7.4), which the lintian of 12 and 13 does not know yet, and says only that. Testing's
+# lintian calls fields redundant that Debian 12 still needs: without Priority, its lintian
+# warns; without Rules-Requires-Root, its dpkg builds under fakeroot; and its debhelper
+# has no stable compatibility level above 13.
+lintian_check() {
+    local unavoidable
+    case $(this_debian_release) in
+        12 | 13) unavoidable=newer-standards-version ;;
+        *)
+            unavoidable=redundant-priority-optional-field,redundant-rules-requires-root-no-field
+            unavoidable+=,package-uses-old-debhelper-compat-version
+            ;;
+    esac
+    lintian --display-info --pedantic --fail-on error,warning,info,pedantic \
+        --tag-display-limit 0 --suppress-tags "$unavoidable" "$1"/lanwake_*.changes
+}
+
+# install_remove_purge_in_fresh_system SUITE ARCH PACKAGE.deb: in a fresh system of the
+# suite and architecture, the steps of piuparts' install and purge test, which need no
+# root (scripts/install-remove-purge): the package installed with apt-get, lanwake
+# started, the package removed and purged, and nothing of it left.
+install_remove_purge_in_fresh_system() {
+    local suite=$1 arch=$2 deb=$3
+    make_debian_system "$suite" "$arch" /dev/null "" --variant=minbase \
+        --customize-hook="copy-in $deb scripts/install-remove-purge \
+            scripts/piuparts/post_install_lanwake_starts /tmp" \
+        --customize-hook="chroot \"\$1\" /tmp/install-remove-purge /tmp/$(basename "$deb") \
+            /tmp/post_install_lanwake_starts"
+}
