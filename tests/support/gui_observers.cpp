@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -39,21 +40,26 @@ bool CompositorPlacesWindows() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+void ActivateAsTheDesktopDoes(QWidget& window) {
+    // What the platform plugin says on the desktop's activation, as Qt 6.4 and later
+    // versions name it.
+    using Delivery = QWindowSystemInterface::SynchronousDelivery;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    QWindowSystemInterface::handleFocusWindowChanged<Delivery>(window.windowHandle(),
+                                                               Qt::ActiveWindowFocusReason);
+#else
+    QWindowSystemInterface::handleWindowActivated<Delivery>(window.windowHandle(),
+                                                            Qt::ActiveWindowFocusReason);
+#endif
+}
+
 bool ShowActive(QWidget& window) {
     window.show();
     if (CompositorPlacesWindows()) {
         if (!QTest::qWaitForWindowExposed(&window)) {
             return false;
         }
-        // What a compositor's activation makes Qt's platform plugin say, as Qt 6.4 and
-        // later versions name it.
-#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
-        QWindowSystemInterface::handleFocusWindowChanged(window.windowHandle(),
-                                                         Qt::ActiveWindowFocusReason);
-#else
-        QWindowSystemInterface::handleWindowActivated(window.windowHandle(),
-                                                      Qt::ActiveWindowFocusReason);
-#endif
+        ActivateAsTheDesktopDoes(window);
         return WaitUntil([&] { return QApplication::activeWindow() == &window; }, 5s);
     }
     window.activateWindow();

@@ -55,6 +55,10 @@ private:
     bool wasActive_;
 };
 
+// Tells Qt, at once, that the desktop gave window the keyboard, as a compositor does
+// when the user clicks it, whether or not the program lets it take keys.
+void ActivateAsTheDesktopDoes(QWidget& window);
+
 // Asks window to close as a window manager or a compositor does when the user clicks its
 // close button.
 void CloseAsTheDesktopDoes(QWidget& window);

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -745,6 +746,47 @@ TEST_F(Form1OwnPeriodTest, CloseUnderAnOpenBoxIsIgnoredAndWorksOnceTheBoxIsClose
                                        [this] { testing_support::CloseAsTheDesktopDoes(form_); });
     EXPECT_TRUE(WaitUntil([this] { return form_.isHidden(); }, 5s));
     EXPECT_FALSE(Timer1()->Enabled());
+}
+
+// Some compositors (labwc) give the keyboard to the window under an open box when the
+// user clicks it, where it takes no keys. The box takes the keyboard back, so that Escape
+// closes it. Where the compositor decides (Wayland) the box can only ask.
+TEST_F(Form1NetworkTest, BoxTakesBackTheKeyboardThatAClickGaveTheWindowUnderIt) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        // Qt's X11 support gives the keyboard back to the box itself, and window managers
+        // keep it there; on Wayland, the compositor decides.
+        GTEST_SKIP() << "the desktop decides which window has the keyboard";
+    }
+    struct Seen {
+        bool windowTookIt;
+        bool boxTookItBack;
+        bool escapeClosedTheBox;
+    };
+    std::optional<Seen> seen;
+    boxes_.KeepOpenUntil([&] { return seen.has_value(); });
+    // Inside the box's own event loop, as the first box opens.
+    boxes_.OnEachBox([&](QMessageBox& box) {
+        if (seen) {
+            return;
+        }
+        const auto boxHasTheKeyboard = [&] {
+            return QGuiApplication::focusWindow() == box.windowHandle();
+        };
+        ASSERT_TRUE(WaitUntil(boxHasTheKeyboard, 5s));
+        Seen now{};
+        testing_support::ActivateAsTheDesktopDoes(form_);
+        now.windowTookIt = QGuiApplication::focusWindow() == form_.windowHandle();
+        now.boxTookItBack = WaitUntil(boxHasTheKeyboard, 5s);
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+        now.escapeClosedTheBox = !box.isVisible();
+        seen = now;
+    });
+    ClickCheckBox1();
+    ClickButton1();
+    ASSERT_TRUE(WaitUntil([&] { return seen.has_value(); }, 10s));
+    EXPECT_TRUE(seen->windowTookIt) << "the desktop's activation of the window under the box";
+    EXPECT_TRUE(seen->boxTookItBack) << "the window under the box kept the keyboard";
+    EXPECT_TRUE(seen->escapeClosedTheBox);
 }
 
 TEST_F(Form1NetworkTest, PBoxLeftOpenDoesNotStopTheTicksNorPileUpBoxes) {

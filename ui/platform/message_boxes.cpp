@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QWindow>
 
 namespace ui {
 namespace {
@@ -26,8 +27,26 @@ QWidget* OwnerOfABoxFor(QWidget* window) {
     return openBox != nullptr ? openBox : window;
 }
 
+// Some compositors (labwc, that of Raspberry Pi OS) give the keyboard to a window the box
+// blocks when the user clicks it, and the box loses it: the window takes no keys while
+// the box is open, so they would go nowhere. The box asks for the keyboard back, as X11
+// window managers give it back themselves. Only from a window of the program: another
+// program the user turns to keeps the keyboard.
+void KeepTheKeyboard(QMessageBox& box) {
+    QObject::connect(
+        qGuiApp, &QGuiApplication::focusWindowChanged, &box,
+        [&box](QWindow* focused) {
+            if (focused != nullptr && focused != box.windowHandle() &&
+                QApplication::activeModalWidget() == &box) {
+                box.activateWindow();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void ExecOkBox(QWidget* window, QMessageBox::Icon icon, const QString& text, bool centred) {
     QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::Ok, OwnerOfABoxFor(window));
+    KeepTheKeyboard(box);
     // Screen readers name the box with its text: they read a box's labels only when they
     // are not part of its name, and Orca 48 only those of three words or more ("p" is one).
     box.setAccessibleName(ApplicationTitle() + QStringLiteral(", ") + text);
