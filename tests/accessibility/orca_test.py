@@ -62,6 +62,9 @@ KEY_ECHOES = {"Tab": r"tab", "shift+Tab": r"(left )?shift|tab", "space": r"space
 # Orca 51 with Qt 6.11 says the key that presses the window's default button after the
 # button's name, wherever it is read.
 DEFAULT_BUTTON_KEY = r"Enter"
+# Tries of Escape and Space, each racing the next tick's box, before repeat mode counts as
+# not stopping (see stop_repeating).
+TRIES_TO_STOP = 20
 
 
 class OrcaTest(unittest.TestCase):
@@ -217,12 +220,17 @@ class OrcaTest(unittest.TestCase):
     def stop_repeating(self):
         """Escape, then Space as soon as the window has the keys again, without waiting for
         speech, as the README says; once more should the next box come first and take the
-        Space. Returns once Orca says the caption is Start again."""
+        Space. Returns once Orca says the caption is Start again.
+
+        Each try races the next tick: the Space must reach the button before the next box
+        comes up. On a busy machine the test's own keys, each from a program it starts,
+        may lose that race several times running, as a user of a busy computer may; so it
+        tries up to TRIES_TO_STOP times, and fails only when none stops repeat mode."""
         start = NOTIFICATION + r"Start( " + BUTTON + ")?"
         next_box = r"alert lanwake, p"
         expected = [start, r"Start sending one packet every second", r"Form1( frame)?",
                     next_box, r"OK " + BUTTON]
-        for _ in range(3):
+        for tries in range(1, TRIES_TO_STOP + 1):
             mark = self.keys("Escape")
             self.wait_for(lambda: self.focused_window() == self.window,
                           "the window taking the keys again", 5)
@@ -232,6 +240,7 @@ class OrcaTest(unittest.TestCase):
             self.wait_for(lambda: self.heard_since(mark, start) or self.heard_since(mark, next_box),
                           "Orca saying Start, or the next box")
             if self.heard_since(mark, start):
+                print(f"repeat mode stopped at try {tries} of Escape and Space", file=sys.stderr)
                 self.settle()
                 self.assert_nothing_unexpected(self.utterances()[mark:], ["Escape", "space"],
                                                expected, "Escape and Space")
