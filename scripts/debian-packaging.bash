@@ -158,3 +158,9 @@ install_remove_purge_in_fresh_system() {
         --customize-hook="chroot \"\$1\" /tmp/install-remove-purge /tmp/$(basename "$deb") \
             /tmp/post_install_lanwake_starts"
 }
+
+# What piuparts is to ignore of what it finds left behind: Debian 13's apt has debconf
+# preconfigure every package it installs, and debconf leaves its working folder behind,
+# empty. Not lanwake's: the piuparts of Debian 13 ignores it, that of Debian 12 does not
+# yet.
+piuparts_ignored=(--ignore=/var/cache/debconf/tmp.ci/)
