@@ -247,6 +247,21 @@ class OrcaTest(unittest.TestCase):
                 return
         self.fail("Escape and Space did not stop repeat mode")
 
+    def where_am_i(self, warning):
+        """Orca's Where Am I says the field with the warning it has now.
+
+        Orca 48 on Qt 6.8 has read, once in two runs, the warning from before the last
+        change, a second after it had announced the new one from the event that carried
+        it, when lanwake's description was the new one. Asked again, it is asked once
+        more; each stale reading is reported, and three fail."""
+        for _ in range(3):
+            said = self.step(["KP_Enter"], [r"Hardware address text"], "where am I",
+                             also=[ADDRESS, NOT_WELL_FORMED.format(r"[0-9a-f ]+")])
+            if any(re.fullmatch(warning, u) for u in said):
+                return
+            print("Where Am I read a warning gone since: " + repr(said), file=sys.stderr)
+        self.fail("Where Am I never read " + repr(warning))
+
     @staticmethod
     def focused_window():
         return subprocess.run(["xdotool", "getwindowfocus"],
@@ -285,9 +300,7 @@ class OrcaTest(unittest.TestCase):
             len([u for u in typed if re.search(r"well formed", u)]), 1, typed)
         self.step(["x", "y"], [NOT_WELL_FORMED.format("00 1b 21 3a 4f 00")],
                   "the warning's address changes")
-        self.step(["KP_Enter"], [r"Hardware address text",
-                                 NOT_WELL_FORMED.format("00 1b 21 3a 4f 00")], "where am I",
-                  also=[ADDRESS])
+        self.where_am_i(NOT_WELL_FORMED.format("00 1b 21 3a 4f 00"))
         # Keys that the program takes one at a time, as a slow typist's, may make it warn
         # once more on the way, of the address short of its last byte.
         self.step(["BackSpace", "BackSpace", "5", "c"], [WELL_FORMED],
