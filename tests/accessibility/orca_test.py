@@ -252,8 +252,8 @@ class OrcaTest(unittest.TestCase):
 
         Orca 48 on Qt 6.8 has read, once in two runs, the warning from before the last
         change, a second after it had announced the new one from the event that carried
-        it, when lanwake's description was the new one. Asked again, it is asked once
-        more; each stale reading is reported, and three fail."""
+        it, when lanwake's description was the new one. So it is asked up to three times;
+        each stale reading is reported, and three of them fail."""
         for _ in range(3):
             said = self.step(["KP_Enter"], [r"Hardware address text"], "where am I",
                              also=[ADDRESS, NOT_WELL_FORMED.format(r"[0-9a-f ]+")])
