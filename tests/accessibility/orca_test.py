@@ -322,10 +322,15 @@ class OrcaTest(unittest.TestCase):
         # The caption becomes Start on the button, not where the user is: nothing is said
         # of it.
         self.step(["space"], [r"checked"], "repeat ticked")
-        self.step(["shift+Tab", "space"],
+        # The user hears where they are before pressing Start. Orca behind the program by
+        # more than the period (a busy or emulated computer) would get to the focus on the
+        # button only once the first box had made the window inactive, and say nothing of
+        # the button; the new caption of where it knows the user is, it says when it can.
+        self.step(["shift+Tab"], [r"Start " + BUTTON], "back to the button",
+                  also=[r"Start sending one packet every second"])
+        self.step(["space"],
                   [NOTIFICATION + r"Stop( " + BUTTON + ")?", r"alert lanwake, p",
-                   r"OK " + BUTTON], "Start pressed", settle=False,
-                  also=[r"Start " + BUTTON, r"Start sending one packet every second"])
+                   r"OK " + BUTTON], "Start pressed", settle=False)
 
         self.stop_repeating()
         after_stop = len(self.utterances())
