@@ -1,7 +1,7 @@
 #include "app/lanwake_main.h"
 
-#include "ui/form1.h"
-#include "ui/platform/teardown_deadline.h"
+#include "ui/qt/form1.h"
+#include "ui/qt/platform/teardown_deadline.h"
 
 #include <QApplication>
 

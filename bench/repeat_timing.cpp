@@ -5,7 +5,7 @@
 #include "tests/support/gui_observers.h"
 #include "tests/support/process_usage.h"
 #include "tests/support/test_network.h"
-#include "ui/form1.h"
+#include "ui/qt/form1.h"
 
 #include <QApplication>
 #include <QTest>

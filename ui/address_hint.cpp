@@ -1,37 +1,38 @@
 #include "ui/address_hint.h"
 
-#include "ui/platform/latin1_text.h"
 #include "wake/hardware_address.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace ui {
 namespace {
 
 // The address a packet for text would go out for, when text is not a well-formed address.
-std::optional<QString> MalformedAddressTarget(QStringView text) {
-    const std::string bytes = Latin1Bytes(text);
-    if (wake::IsWellFormedHardwareAddress(bytes)) {
+std::optional<std::string> MalformedAddressTarget(std::string_view text) {
+    if (wake::IsWellFormedHardwareAddress(text)) {
         return std::nullopt;
     }
-    return QString::fromLatin1(wake::FormatHardwareAddress(wake::ParseHardwareAddress(bytes)));
+    return wake::FormatHardwareAddress(wake::ParseHardwareAddress(text));
 }
 
 } // namespace
 
-std::optional<QString> AddressHint(QStringView text) {
+std::string AddressHint(std::string_view text) {
     const auto target = MalformedAddressTarget(text);
     if (!target) {
-        return std::nullopt;
+        return {};
     }
-    return QStringLiteral("Not a well-formed address: a packet for %1 would be sent").arg(*target);
+    return "Not a well-formed address: a packet for " + *target + " would be sent";
 }
 
-QString SpokenAddressHint(QStringView text) {
-    const auto target = MalformedAddressTarget(text);
+std::string SpokenAddressHint(std::string_view text) {
+    auto target = MalformedAddressTarget(text);
     if (!target) {
-        return QStringLiteral("A well formed address of the computer to wake");
+        return "A well formed address of the computer to wake";
     }
-    return QStringLiteral("Not a well formed address, the packet would be for %1")
-        .arg(QString(*target).replace(u'-', u' '));
+    std::replace(target->begin(), target->end(), '-', ' ');
+    return "Not a well formed address, the packet would be for " + *target;
 }
 
 } // namespace ui

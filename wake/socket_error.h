@@ -5,14 +5,14 @@
 
 namespace wake {
 
-// Every failure of a send. ErrorNumber() is the operating system's errno, or 0 where
-// the failure has none (a short send).
+// Every failure of a send. ErrorNumber() is the system's socket error number (errno, or
+// Winsock's on Windows), or 0 where the failure has none (a short send).
 class TSocketError : public std::runtime_error {
 public:
     TSocketError(int errorNumber, const std::string& message);
 
-    // "Socket Error # <errno>\r\n<description>."
-    static TSocketError FromErrno(int errorNumber);
+    // "Socket Error # <number>\r\n<description>."
+    static TSocketError FromErrorNumber(int errorNumber);
 
     int ErrorNumber() const noexcept { return errorNumber_; }
 

@@ -2,10 +2,10 @@
 
 #include "wake/socket_error.h"
 
-#include <cerrno>
-
+#ifndef _WIN32
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#endif
 
 namespace wake {
 namespace {
@@ -15,7 +15,7 @@ sockaddr_in Ipv4Destination(const std::string& host, std::uint16_t port) {
     destination.sin_family = AF_INET;
     destination.sin_port = htons(port);
     if (::inet_pton(AF_INET, host.c_str(), &destination.sin_addr) != 1) {
-        throw TSocketError::FromErrno(EINVAL);
+        throw TSocketError::FromErrorNumber(kInvalidArgument);
     }
     return destination;
 }
@@ -44,15 +44,15 @@ void TUdpClient::SendBuffer(const std::string& host, std::uint16_t port,
     if (socket_ == kNoSocket) {
         OpenSocket();
     }
-    const ssize_t sent =
-        sockets_.SendTo(socket_, buffer.data(), buffer.size(), 0,
-                        reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
+    const ssize_t sent = sockets_.SendTo(socket_, buffer.data(), buffer.size(), 0,
+                                         reinterpret_cast<const sockaddr*>(&destination),
+                                         static_cast<socklen_t>(sizeof destination));
     if (sent < 0) {
-        const int error = errno;
-        if (error == EMSGSIZE) {
+        const int error = sockets_.LastError();
+        if (error == kMessageTooLong) {
             throw TSocketError(error, "Package Size Too Big.");
         }
-        throw TSocketError::FromErrno(error);
+        throw TSocketError::FromErrorNumber(error);
     }
     if (static_cast<std::size_t>(sent) != buffer.size()) {
         throw TSocketError(0, "Not all bytes sent.");
@@ -60,18 +60,19 @@ void TUdpClient::SendBuffer(const std::string& host, std::uint16_t port,
 }
 
 void TUdpClient::OpenSocket() {
-    const int fd = sockets_.Socket(AF_INET, SOCK_DGRAM, 0);
-    if (fd < 0) {
-        throw TSocketError::FromErrno(errno);
+    const SocketHandle socket = sockets_.Socket(AF_INET, SOCK_DGRAM, 0);
+    if (socket == kNoSocket) {
+        throw TSocketError::FromErrorNumber(sockets_.LastError());
     }
-    socket_ = fd;
+    socket_ = socket;
     ApplyBroadcastEnabled();
 }
 
 void TUdpClient::ApplyBroadcastEnabled() {
     const int value = broadcastEnabled_ ? 1 : 0;
-    if (sockets_.SetSockOpt(socket_, SOL_SOCKET, SO_BROADCAST, &value, sizeof value) != 0) {
-        throw TSocketError::FromErrno(errno);
+    if (sockets_.SetSockOpt(socket_, SOL_SOCKET, SO_BROADCAST, &value,
+                            static_cast<socklen_t>(sizeof value)) != 0) {
+        throw TSocketError::FromErrorNumber(sockets_.LastError());
     }
 }
 

@@ -33,8 +33,6 @@ public:
                     std::span<const std::uint8_t> buffer);
 
 private:
-    static constexpr int kNoSocket = -1;
-
     void OpenSocket();
     void ApplyBroadcastEnabled();
 
@@ -42,7 +40,7 @@ private:
     std::string host_;
     std::uint16_t port_ = 0;
     bool broadcastEnabled_ = false;
-    int socket_ = kNoSocket;
+    SocketHandle socket_ = kNoSocket;
 };
 
 } // namespace wake

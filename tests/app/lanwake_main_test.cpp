@@ -8,7 +8,7 @@
 #include "tests/support/test_network.h"
 #include "tests/support/udp_receiver.h"
 #include "tests/support/x_display.h"
-#include "ui/form1.h"
+#include "ui/qt/form1.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 // Runs GoogleTest inside a QApplication prepared for tests.
 #include "tests/support/qt_test_environment.h"
-#include "ui/platform/teardown_deadline.h"
+#include "ui/qt/platform/teardown_deadline.h"
 
 #include <QApplication>
 

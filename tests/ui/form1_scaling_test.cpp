@@ -3,8 +3,8 @@
 // (QT_SCALE_FACTOR, or Xft.dpi on X11), with LANWAKE_EXPECTED_SCALE the device pixel
 // ratio the setting should give.
 #include "tests/support/gui_observers.h"
-#include "ui/form1.h"
-#include "ui/platform/message_boxes.h"
+#include "ui/qt/form1.h"
+#include "ui/qt/platform/message_boxes.h"
 
 #include <QLabel>
 #include <QLineEdit>

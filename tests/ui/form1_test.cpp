@@ -7,8 +7,8 @@
 #include "tests/support/gui_observers.h"
 #include "tests/support/qt_test_environment.h"
 #include "tests/support/test_network.h"
-#include "ui/form1.h"
-#include "ui/platform/application_title.h"
+#include "ui/qt/form1.h"
+#include "ui/qt/platform/application_title.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -1,12 +1,9 @@
-// The small platform layer under the window: titles, box texts, 8-bit text, what an event
-// handler's failure says, the timer, and the deadline on the toolkit's teardown.
+// The small platform layer under the Qt window: titles, the timer, and the deadline on the
+// toolkit's teardown.
 #include "tests/support/qt_test_environment.h"
-#include "ui/platform/application_title.h"
-#include "ui/platform/event_handler.h"
-#include "ui/platform/latin1_text.h"
-#include "ui/platform/message_boxes.h"
-#include "ui/platform/repeat_timer.h"
-#include "ui/platform/teardown_deadline.h"
+#include "ui/qt/platform/application_title.h"
+#include "ui/qt/platform/repeat_timer.h"
+#include "ui/qt/platform/teardown_deadline.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -51,62 +48,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ApplicationTitleTest, OfTheRunningProgramComesFromItsExecutable) {
     EXPECT_EQ(ui::ApplicationTitle(), "ui_tests");
-}
-
-struct ErrorTextCase {
-    const char* name;
-    friend void PrintTo(const ErrorTextCase& row, std::ostream* out) { *out << row.name; }
-    std::string message;
-    QString text;
-};
-
-class ErrorBoxTextTest : public testing::TestWithParam<ErrorTextCase> {};
-
-TEST_P(ErrorBoxTextTest, AddsADotOnlyAfterALastByteThatSortsAfterIt) {
-    EXPECT_EQ(ui::ErrorBoxText(GetParam().message), GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Rule, ErrorBoxTextTest,
-    testing::Values(
-        ErrorTextCase{"Letter", "Not enough timers available", "Not enough timers available."},
-        ErrorTextCase{"Dot", "Not all bytes sent.", "Not all bytes sent."},
-        ErrorTextCase{"SocketError", "Socket Error # 101\r\nNetwork is unreachable.",
-                      "Socket Error # 101\r\nNetwork is unreachable."},
-        ErrorTextCase{"Empty", "", ""}, ErrorTextCase{"ExclamationSortsBefore", "Stop!", "Stop!"},
-        ErrorTextCase{"DashSortsBefore", "a-", "a-"}, ErrorTextCase{"SlashSortsAfter", "a/", "a/."},
-        ErrorTextCase{"Digit", "error 7", "error 7."},
-        ErrorTextCase{"LineBreakSortsBefore", "line\n", "line\n"},
-        ErrorTextCase{"HighByteSortsAfter", "caf\xc3\xa9", QString::fromUtf8("caf\u00e9.")}),
-    [](const testing::TestParamInfo<ErrorTextCase>& info) { return info.param.name; });
-
-struct Latin1Case {
-    const char* name;
-    friend void PrintTo(const Latin1Case& row, std::ostream* out) { *out << row.name; }
-    QString text;
-    std::string bytes;
-};
-
-class Latin1BytesTest : public testing::TestWithParam<Latin1Case> {};
-
-TEST_P(Latin1BytesTest, OneByteForEachCharacter) {
-    EXPECT_EQ(ui::Latin1Bytes(GetParam().text), GetParam().bytes);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Latin1BytesTest,
-    testing::Values(Latin1Case{"Ascii", "00-11-22-33-44-55", "00-11-22-33-44-55"},
-                    Latin1Case{"Empty", "", ""},
-                    Latin1Case{"Latin1", QString::fromUtf8("\u00e9\u00ff"), "\xe9\xff"},
-                    Latin1Case{"OutsideLatin1", QString::fromUtf8("\u20ac1"), "?1"},
-                    Latin1Case{"OutsideTheBasicPlane", QString::fromUtf8("a\U0001F600b"), "a?b"}),
-    [](const testing::TestParamInfo<Latin1Case>& info) { return info.param.name; });
-
-TEST(FailureOfTest, IsTheMessageOfWhateverLeftTheHandler) {
-    EXPECT_EQ(ui::FailureOf([] {}), std::nullopt);
-    EXPECT_EQ(ui::FailureOf([] { throw std::runtime_error("Not enough timers available"); }),
-              "Not enough timers available");
-    EXPECT_EQ(ui::FailureOf([] { throw 42; }), "Unknown exception");
 }
 
 TEST(TRepeatTimerTest, TimerThatCannotStartThrowsAndStillCountsAsOn) {

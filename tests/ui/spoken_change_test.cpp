@@ -5,7 +5,7 @@
 // shows none.
 #include "tests/support/gui_observers.h"
 #include "tests/support/qt_test_environment.h"
-#include "ui/form1.h"
+#include "ui/qt/form1.h"
 
 #include <QAccessible>
 #include <QCheckBox>

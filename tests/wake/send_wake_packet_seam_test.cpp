@@ -1,107 +1,45 @@
 // SendWakePacket against a recording fake of the socket calls: the exact order of the
-// calls, and what every failure says and leaves behind.
+// calls, and what every failure says and leaves behind. The same on POSIX and on Winsock,
+// whose error numbers are the BSD ones from 10000 on.
 #include "tests/support/expected_packets.h"
+#include "tests/support/recording_sockets.h"
 #include "wake/udp_client.h"
 #include "wake/wake.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <arpa/inet.h>
-#include <netinet/in.h>
+#endif
 
 namespace {
 
-constexpr int kFakeSocket = 42;
+using testing_support::SocketCall;
+using testing_support::TRecordingSockets;
+using Call = SocketCall;
 
-enum class Call { Socket, BroadcastOn, BroadcastOff, SendTo, Close };
+#ifdef _WIN32
+constexpr int kTooManyOpenFiles = WSAEMFILE;
+constexpr int kPermissionDenied = WSAEACCES;
+constexpr int kNetworkUnreachable = WSAENETUNREACH;
+constexpr int kMessageTooLong = WSAEMSGSIZE;
+constexpr int kBadFileDescriptor = WSAEBADF;
+#else
+constexpr int kTooManyOpenFiles = EMFILE;
+constexpr int kPermissionDenied = EACCES;
+constexpr int kNetworkUnreachable = ENETUNREACH;
+constexpr int kMessageTooLong = EMSGSIZE;
+constexpr int kBadFileDescriptor = EBADF;
+#endif
 
-// Names the call in failure messages, with the argument that tells the two setsockopt
-// calls apart.
-void PrintTo(Call call, std::ostream* out) {
-    switch (call) {
-    case Call::Socket:
-        *out << "socket";
-        return;
-    case Call::BroadcastOn:
-        *out << "setsockopt(SOL_SOCKET, SO_BROADCAST, 1)";
-        return;
-    case Call::BroadcastOff:
-        *out << "setsockopt(SOL_SOCKET, SO_BROADCAST, 0)";
-        return;
-    case Call::SendTo:
-        *out << "sendto";
-        return;
-    case Call::Close:
-        *out << "close";
-        return;
-    }
-    *out << "call " << static_cast<int>(call);
+std::string SocketErrorText(int errorNumber, const std::string& description) {
+    return "Socket Error # " + std::to_string(errorNumber) + "\r\n" + description;
 }
-
-class TRecordingSockets final : public wake::TSocketApi {
-public:
-    std::vector<Call> calls;
-    std::optional<Call> failing;
-    int failingErrno = 0;
-    std::optional<ssize_t> sendResult;
-
-    int socketDomain = 0, socketType = 0, socketProtocol = 0;
-    std::vector<std::uint8_t> sentBytes;
-    int sendFlags = -1;
-    sockaddr_in destination{};
-
-    int Socket(int domain, int type, int protocol) override {
-        socketDomain = domain;
-        socketType = type;
-        socketProtocol = protocol;
-        return Record(Call::Socket) ? kFakeSocket : -1;
-    }
-
-    int SetSockOpt(int fd, int level, int name, const void* value, socklen_t length) override {
-        EXPECT_EQ(fd, kFakeSocket);
-        EXPECT_EQ(level, SOL_SOCKET);
-        EXPECT_EQ(name, SO_BROADCAST);
-        EXPECT_EQ(length, sizeof(int));
-        int enabled = 0;
-        std::memcpy(&enabled, value, sizeof enabled);
-        return Record(enabled == 1 ? Call::BroadcastOn : Call::BroadcastOff) ? 0 : -1;
-    }
-
-    ssize_t SendTo(int fd, const void* buffer, std::size_t length, int flags, const sockaddr* to,
-                   socklen_t toLength) override {
-        EXPECT_EQ(fd, kFakeSocket);
-        EXPECT_EQ(toLength, sizeof destination);
-        const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-        sentBytes.assign(bytes, bytes + length);
-        sendFlags = flags;
-        std::memcpy(&destination, to, sizeof destination);
-        if (!Record(Call::SendTo)) {
-            return -1;
-        }
-        return sendResult.value_or(static_cast<ssize_t>(length));
-    }
-
-    int Close(int fd) override {
-        EXPECT_EQ(fd, kFakeSocket);
-        return Record(Call::Close) ? 0 : -1;
-    }
-
-private:
-    bool Record(Call call) {
-        calls.push_back(call);
-        if (failing == call) {
-            errno = failingErrno;
-            return false;
-        }
-        return true;
-    }
-};
 
 TEST(SendWakePacketSeamTest, MakesTheFiveCallsInOrderWithTheirArguments) {
     TRecordingSockets sockets;
@@ -135,7 +73,7 @@ TEST_P(SendWakePacketFailureTest, ThrowsItsMessageAndClosesTheSocket) {
     const FailureCase& failure = GetParam();
     TRecordingSockets sockets;
     sockets.failing = failure.failing;
-    sockets.failingErrno = failure.errorNumber;
+    sockets.failingError = failure.errorNumber;
     sockets.sendResult = failure.sendResult;
 
     try {
@@ -152,9 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, SendWakePacketFailureTest,
     testing::Values(FailureCase{"SocketRefused",
                                 Call::Socket,
-                                EMFILE,
+                                kTooManyOpenFiles,
                                 std::nullopt,
-                                "Socket Error # 24\r\nToo many open files.",
+                                SocketErrorText(kTooManyOpenFiles, "Too many open files."),
                                 {Call::Socket}},
                     // An error number the C library has no text for still gets one.
                     FailureCase{"UnknownErrorNumber",
@@ -165,19 +103,19 @@ INSTANTIATE_TEST_SUITE_P(
                                 {Call::Socket}},
                     FailureCase{"BroadcastOnRefused",
                                 Call::BroadcastOn,
-                                EACCES,
+                                kPermissionDenied,
                                 std::nullopt,
-                                "Socket Error # 13\r\nPermission denied.",
+                                SocketErrorText(kPermissionDenied, "Permission denied."),
                                 {Call::Socket, Call::BroadcastOn, Call::Close}},
                     FailureCase{"NetworkUnreachable",
                                 Call::SendTo,
-                                ENETUNREACH,
+                                kNetworkUnreachable,
                                 std::nullopt,
-                                "Socket Error # 101\r\nNetwork is unreachable.",
+                                SocketErrorText(kNetworkUnreachable, "Network is unreachable."),
                                 {Call::Socket, Call::BroadcastOn, Call::SendTo, Call::Close}},
                     FailureCase{"MessageTooLong",
                                 Call::SendTo,
-                                EMSGSIZE,
+                                kMessageTooLong,
                                 std::nullopt,
                                 "Package Size Too Big.",
                                 {Call::Socket, Call::BroadcastOn, Call::SendTo, Call::Close}},
@@ -189,9 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 {Call::Socket, Call::BroadcastOn, Call::SendTo, Call::Close}},
                     FailureCase{"BroadcastOffRefused",
                                 Call::BroadcastOff,
-                                EBADF,
+                                kBadFileDescriptor,
                                 std::nullopt,
-                                "Socket Error # 9\r\nBad file descriptor.",
+                                SocketErrorText(kBadFileDescriptor, "Bad file descriptor."),
                                 {Call::Socket, Call::BroadcastOn, Call::SendTo, Call::BroadcastOff,
                                  Call::Close}}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
@@ -199,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SendWakePacketSeamTest, CallAfterAFailureStartsAfresh) {
     TRecordingSockets sockets;
     sockets.failing = Call::SendTo;
-    sockets.failingErrno = ENETUNREACH;
+    sockets.failingError = kNetworkUnreachable;
     EXPECT_THROW(wake::SendWakePacket("", sockets), wake::TSocketError);
 
     sockets.failing.reset();

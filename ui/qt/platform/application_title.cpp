@@ -1,4 +1,4 @@
-#include "ui/platform/application_title.h"
+#include "ui/qt/platform/application_title.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

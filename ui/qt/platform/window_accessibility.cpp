@@ -1,4 +1,4 @@
-#include "ui/platform/window_accessibility.h"
+#include "ui/qt/platform/window_accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,4 +1,4 @@
-#include "ui/platform/teardown_deadline.h"
+#include "ui/qt/platform/teardown_deadline.h"
 
 #include <condition_variable>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "ui/platform/spoken_change.h"
+#include "ui/qt/platform/spoken_change.h"
 
 #include <QWidget>
 #include <QtGlobal>

@@ -2,22 +2,16 @@
 
 #include <QString>
 
-#include <string_view>
-
 class QWidget;
 
 namespace ui {
-
-// The text of the standard error box: the message, with "." added when its last byte
-// sorts after "." ("Not all bytes sent." stays, "Not enough timers available" gains one).
-QString ErrorBoxText(std::string_view message);
 
 // Every box belongs to a window: it is the window's transient child or, when a box is
 // open over the window already, that box's, so that every window manager and compositor
 // keeps it above them. A box without a window (nullptr) stands alone.
 
 // The standard error box: modal, error icon, one "OK" button. Returns when it is closed.
-void ShowErrorBox(QWidget* window, std::string_view message);
+void ShowErrorBox(QWidget* window, const QString& text);
 
 // The plain message box: no icon, one "OK" button that Enter and Escape both press,
 // centred on the screen where the desktop lets programs place their windows. Returns when

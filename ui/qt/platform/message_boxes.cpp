@@ -1,6 +1,6 @@
-#include "ui/platform/message_boxes.h"
+#include "ui/qt/platform/message_boxes.h"
 
-#include "ui/platform/application_title.h"
+#include "ui/qt/platform/application_title.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -60,16 +60,8 @@ void ExecOkBox(QWidget* window, QMessageBox::Icon icon, const QString& text, boo
 
 } // namespace
 
-QString ErrorBoxText(std::string_view message) {
-    QString text = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
-        text += u'.';
-    }
-    return text;
-}
-
-void ShowErrorBox(QWidget* window, std::string_view message) {
-    ExecOkBox(window, QMessageBox::Critical, ErrorBoxText(message), false);
+void ShowErrorBox(QWidget* window, const QString& text) {
+    ExecOkBox(window, QMessageBox::Critical, text, false);
 }
 
 void ShowMessage(QWidget* window, const QString& text) {

@@ -1,8 +1,4 @@
-#include "ui/platform/repeat_timer.h"
-
-#include "ui/platform/event_handler.h"
-
-#include <QScopedValueRollback>
+#include "ui/qt/platform/repeat_timer.h"
 
 #include <stdexcept>
 #include <utility>
@@ -10,9 +6,8 @@
 namespace ui {
 
 TRepeatTimer::TRepeatTimer(std::chrono::milliseconds period, std::function<void()> onTick,
-                           QWidget* window)
-    : QObject(window)
-    , window_(window)
+                           QObject* parent)
+    : QObject(parent)
     , timer_(this)
     , onTick_(std::move(onTick)) {
     timer_.setInterval(period);
@@ -44,28 +39,9 @@ void TRepeatTimer::SetEnabled(bool enabled) {
     }
 }
 
-void TRepeatTimer::ShowTickMessage(const QString& text) {
-    if (messageBoxOpen_ || errorBoxOpen_) {
-        return;
-    }
-    const QScopedValueRollback open(messageBoxOpen_, true);
-    ShowMessage(window_, text);
-}
-
-void TRepeatTimer::ShowTickError(const std::string& message) {
-    if (errorBoxOpen_) {
-        return;
-    }
-    const QScopedValueRollback open(errorBoxOpen_, true);
-    ShowErrorBox(window_, message);
-}
-
 void TRepeatTimer::DispatchTick(std::uint64_t generation) {
-    if (!enabled_ || generation != generation_) {
-        return;
-    }
-    if (const auto failure = FailureOf(onTick_)) {
-        ShowTickError(*failure);
+    if (enabled_ && generation == generation_) {
+        onTick_();
     }
 }
 
