@@ -2,48 +2,69 @@
 
 #include "wake/wake.h"
 
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
+#ifndef _WIN32
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 namespace testing_support {
 namespace {
 
-[[noreturn]] void ThrowErrno(const std::string& what) {
-    throw std::runtime_error(what + ": " + std::strerror(errno));
+#ifdef _WIN32
+constexpr int kDatagramSocket = SOCK_DGRAM;
+int PollOne(pollfd& socket, int timeout) {
+    return ::WSAPoll(&socket, 1, timeout);
+}
+void CloseSocket(wake::SocketHandle socket) {
+    ::closesocket(socket);
+}
+#else
+constexpr int kDatagramSocket = SOCK_DGRAM | SOCK_CLOEXEC;
+int PollOne(pollfd& socket, int timeout) {
+    return ::poll(&socket, 1, timeout);
+}
+void CloseSocket(wake::SocketHandle socket) {
+    ::close(socket);
+}
+#endif
+
+[[noreturn]] void ThrowSocketError(const std::string& what) {
+    throw std::runtime_error(
+        what + ": " +
+        wake::TSocketError::FromErrorNumber(wake::SystemSockets().LastError()).what());
 }
 
 } // namespace
 
 TUdpReceiver::TUdpReceiver()
-    : socket_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
-    if (socket_ < 0) {
-        ThrowErrno("receiver socket");
+    // SystemSockets() first: on Windows, it starts Winsock.
+    : socket_((wake::SystemSockets(), ::socket(AF_INET, kDatagramSocket, 0))) {
+    if (socket_ == wake::kNoSocket) {
+        ThrowSocketError("receiver socket");
     }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(wake::kWakePort);
     address.sin_addr.s_addr = htonl(INADDR_ANY);
     if (::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        ::close(socket_);
-        ThrowErrno("receiver bind");
+        CloseSocket(socket_);
+        ThrowSocketError("receiver bind");
     }
 }
 
 TUdpReceiver::~TUdpReceiver() {
-    ::close(socket_);
+    CloseSocket(socket_);
 }
 
 bool TUdpReceiver::WaitReadable(std::chrono::milliseconds timeout) const {
     pollfd ready{socket_, POLLIN, 0};
-    return ::poll(&ready, 1, static_cast<int>(timeout.count())) > 0;
+    return PollOne(ready, static_cast<int>(timeout.count())) > 0;
 }
 
 std::optional<Datagram> TUdpReceiver::Receive(std::chrono::milliseconds timeout) {
@@ -51,9 +72,10 @@ std::optional<Datagram> TUdpReceiver::Receive(std::chrono::milliseconds timeout)
         return std::nullopt;
     }
     Datagram datagram(65536);
-    const ssize_t length = ::recv(socket_, datagram.data(), datagram.size(), 0);
+    const auto length = ::recv(socket_, reinterpret_cast<char*>(datagram.data()),
+                               static_cast<int>(datagram.size()), 0);
     if (length < 0) {
-        ThrowErrno("receiver recv");
+        ThrowSocketError("receiver recv");
     }
     datagram.resize(static_cast<std::size_t>(length));
     return datagram;

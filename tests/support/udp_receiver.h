@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wake/socket_api.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -29,7 +31,7 @@ public:
     std::vector<Datagram> Drain();
 
 private:
-    int socket_;
+    wake::SocketHandle socket_;
 };
 
 } // namespace testing_support

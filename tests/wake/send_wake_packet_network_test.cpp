@@ -1,9 +1,14 @@
-// SendWakePacket on real sockets, inside the private test network.
+// SendWakePacket on real sockets, inside the private test network: the system's own on
+// Linux, Winsock on Windows (under Wine).
 #include "tests/support/expected_packets.h"
-#include "tests/support/process_usage.h"
-#include "tests/support/test_network.h"
+#include "tests/support/private_network.h"
 #include "tests/support/udp_receiver.h"
 #include "wake/wake.h"
+
+#ifndef _WIN32
+#include "tests/support/process_usage.h"
+#include "tests/support/test_network.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -14,6 +19,24 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+#ifdef _WIN32
+constexpr int kNetworkUnreachable = WSAENETUNREACH;
+#else
+constexpr int kNetworkUnreachable = ENETUNREACH;
+#endif
+
+void ExpectNetworkUnreachable(std::string_view text) {
+    try {
+        wake::SendWakePacket(text);
+        FAIL() << "no exception";
+    } catch (const wake::TSocketError& error) {
+        EXPECT_EQ(error.ErrorNumber(), kNetworkUnreachable);
+        EXPECT_EQ(std::string(error.what()), "Socket Error # " +
+                                                 std::to_string(kNetworkUnreachable) +
+                                                 "\r\nNetwork is unreachable.");
+    }
+}
 
 class SendWakePacketNetworkTest : public testing::Test {
 protected:
@@ -40,16 +63,10 @@ TEST_F(SendWakePacketNetworkTest, EmptyTextStillBroadcastsTheZeroAddressPacket) 
     EXPECT_EQ(receiver_->Receive(5s), testing_support::PacketForTheZeroAddress());
 }
 
+#ifndef _WIN32
 TEST_F(SendWakePacketNetworkTest, NoRouteThrowsNetworkUnreachable) {
     testing_support::TScopedUnroutedNetwork unrouted;
-    try {
-        wake::SendWakePacket("00-11-22-33-44-55");
-        FAIL() << "no exception";
-    } catch (const wake::TSocketError& error) {
-        EXPECT_EQ(error.ErrorNumber(), ENETUNREACH);
-        EXPECT_EQ(std::string(error.what()),
-                  "Socket Error # " + std::to_string(ENETUNREACH) + "\r\nNetwork is unreachable.");
-    }
+    ExpectNetworkUnreachable("00-11-22-33-44-55");
 }
 
 TEST_F(SendWakePacketNetworkTest, ManyCallsSucceedingAndFailingLeaveNoSocketOpen) {
@@ -66,5 +83,32 @@ TEST_F(SendWakePacketNetworkTest, ManyCallsSucceedingAndFailingLeaveNoSocketOpen
     receiver_->Drain();
     EXPECT_EQ(testing_support::OpenInternetSocketCount(), before);
 }
+#else
+// A Windows program cannot take its network's route away: these run in a network that has
+// none from the start (scripts/in-wine --no-route), and only there.
+class SendWakePacketUnroutedNetworkTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(testing_support::InUnroutedNetwork()); }
+};
+
+TEST_F(SendWakePacketUnroutedNetworkTest, NoRouteThrowsNetworkUnreachable) {
+    ExpectNetworkUnreachable("00-11-22-33-44-55");
+}
+
+TEST_F(SendWakePacketUnroutedNetworkTest, FailingCallsLeaveNoSocketOpen) {
+    // A socket is a handle of the process.
+    const auto handles = [] {
+        DWORD count = 0;
+        ::GetProcessHandleCount(::GetCurrentProcess(), &count);
+        return count;
+    };
+    ExpectNetworkUnreachable(""); // Winsock's own start-up takes handles for good
+    const DWORD before = handles();
+    for (int i = 0; i < 500; ++i) {
+        EXPECT_THROW(wake::SendWakePacket("00-11-22-33-44-55"), wake::TSocketError);
+    }
+    EXPECT_EQ(handles(), before);
+}
+#endif
 
 } // namespace

@@ -1,0 +1,50 @@
+// lanwake on Windows: shows Form1 and runs its messages until it is closed.
+#include "ui/win32/form1.h"
+#include "ui/win32/platform/message_boxes.h"
+#include "ui/win32/platform/message_loop.h"
+#include "ui/win32/platform/wide_text.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <exception>
+
+namespace {
+
+// COM on the window's thread, for what screen readers are told of the controls.
+class TComApartment {
+public:
+    TComApartment()
+        : started_(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ~TComApartment() {
+        if (started_) {
+            ::CoUninitialize();
+        }
+    }
+
+    TComApartment(const TComApartment&) = delete;
+    TComApartment& operator=(const TComApartment&) = delete;
+
+private:
+    bool started_;
+};
+
+} // namespace
+
+// The program has no options: whatever it is given is ignored.
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+    const TComApartment com;
+    const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    try {
+        ui::TForm1 form1;
+        ::ShowWindow(form1.Handle(), showCommand);
+        ui::RunMessageLoop(form1.Handle());
+    } catch (const std::exception& error) {
+        ui::ShowErrorBox(nullptr, ui::WideText(error.what()));
+        return 1;
+    }
+    return 0;
+}

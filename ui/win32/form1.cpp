@@ -1,0 +1,375 @@
+#include "ui/win32/form1.h"
+
+#include "ui/form1_layout.h"
+#include "ui/latin1_text.h"
+#include "ui/win32/platform/message_boxes.h"
+#include "ui/win32/platform/wide_text.h"
+#include "ui/win32/resources.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+#include <system_error>
+
+namespace ui {
+namespace {
+
+namespace layout = form1_layout;
+
+constexpr wchar_t kClassName[] = L"TForm1";
+// A window whose frame the user may size, with its system menu and the buttons to
+// minimise and maximise it.
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+
+enum TimerId : UINT_PTR { kTimer1 = 1, kSpokenHintDelay };
+
+// The warning sign, in pixels at the design density, and its space from the field's edge.
+constexpr int kWarningSize = 16;
+constexpr int kWarningMargin = 2;
+
+void RegisterWindowClass(WNDPROC procedure) {
+    static const ATOM windowClass = [procedure] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = procedure;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = kClassName;
+        return ::RegisterClassExW(&windowClass);
+    }();
+    if (windowClass == 0) {
+        throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(),
+                                "RegisterClassExW");
+    }
+}
+
+RECT ScaledRect(const layout::TRect& rect, UINT dpi) {
+    const auto scaled = [dpi](int value) {
+        return ::MulDiv(value, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
+    };
+    return {scaled(rect.left), scaled(rect.top), scaled(rect.left + rect.width),
+            scaled(rect.top + rect.height)};
+}
+
+// The window's whole size for its client area at dpi.
+SIZE FrameSize(UINT dpi) {
+    RECT frame = ScaledRect({0, 0, layout::kClientWidth, layout::kClientHeight}, dpi);
+    ::AdjustWindowRectExForDpi(&frame, kStyle, FALSE, 0, dpi);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void MoveTo(HWND control, const RECT& bounds) {
+    ::SetWindowPos(control, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+                   bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace
+
+TForm1::TForm1(std::chrono::milliseconds repeatPeriod, wake::TSocketApi& sockets)
+    : repeatPeriod_(repeatPeriod)
+    , behaviour_(*this, sockets) {
+    RegisterWindowClass(WindowProcedure);
+    dpi_ = ::GetDpiForSystem();
+    const SIZE frame = FrameSize(dpi_);
+    // WM_NCCREATE, the window's first message, ties it to this object.
+    if (::CreateWindowExW(0, kClassName, WideText(layout::kCaption).c_str(), kStyle, CW_USEDEFAULT,
+                          CW_USEDEFAULT, frame.cx, frame.cy, nullptr, nullptr,
+                          ::GetModuleHandleW(nullptr), this) == nullptr) {
+        throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(),
+                                "CreateWindowExW");
+    }
+    CreateControls();
+    // Placed on a screen of another density than the system's, it scales to that one.
+    if (const UINT dpi = ::GetDpiForWindow(window_); dpi != dpi_) {
+        dpi_ = dpi;
+        const SIZE scaled = FrameSize(dpi_);
+        ::SetWindowPos(window_, nullptr, 0, 0, scaled.cx, scaled.cy,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    ScaleToDpi();
+    behaviour_.FormCreate();
+    created_ = true;
+}
+
+TForm1::~TForm1() {
+    if (window_ != nullptr) {
+        ::DestroyWindow(window_);
+    }
+}
+
+LRESULT CALLBACK TForm1::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->window_ = window;
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<TForm1*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_NCDESTROY && form != nullptr) {
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        form->window_ = nullptr;
+        form = nullptr;
+    }
+    if (form == nullptr) {
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    }
+    return form->HandleMessage(message, wParam, lParam);
+}
+
+LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        HandleCommand(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_TIMER:
+        if (wParam == kTimer1) {
+            behaviour_.Timer1Timer();
+        } else if (wParam == kSpokenHintDelay) {
+            ::KillTimer(window_, kSpokenHintDelay);
+            behaviour_.SpokenHintDelayOver();
+        }
+        return 0;
+    case DM_GETDEFID:
+        // Enter presses the button that has the focus, as in a dialog box; elsewhere it
+        // presses nothing.
+        if (::GetFocus() == Button1) {
+            return MAKELRESULT(kButton1, DC_HASDEFID);
+        }
+        return 0;
+    case WM_DRAWITEM:
+        if (wParam == kAddressWarning) {
+            DrawAddressWarning(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
+        }
+        break;
+    case WM_DPICHANGED: {
+        dpi_ = HIWORD(wParam);
+        const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+        MoveTo(window_, suggested);
+        ScaleToDpi();
+        return 0;
+    }
+    case WM_CLOSE:
+        if (behaviour_.FormClose()) {
+            ::DestroyWindow(window_);
+        }
+        return 0;
+    default:
+        break;
+    }
+    return ::DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void TForm1::HandleCommand(int control, int notification) {
+    if (!created_) {
+        return;
+    }
+    if (control == kButton1 && notification == BN_CLICKED) {
+        behaviour_.Button1Click();
+    } else if (control == kCheckBox1 && notification == BN_CLICKED) {
+        // An automatic check box shows its new state before it reports the click, whether
+        // the click came from the mouse, the keyboard or a screen reader's default action.
+        behaviour_.CheckBox1Click();
+    } else if (control == kEdit1 && notification == EN_CHANGE) {
+        behaviour_.Edit1Change();
+    }
+}
+
+void TForm1::CreateControls() {
+    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    const auto create = [&](const wchar_t* className, const layout::TControl& control, DWORD style,
+                            DWORD extendedStyle, int id) {
+        const HWND handle = ::CreateWindowExW(
+            extendedStyle, className, WideText(control.text).c_str(),
+            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | style, 0, 0, 0, 0, window_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+        if (handle == nullptr) {
+            throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(),
+                                    "CreateWindowExW");
+        }
+        return handle;
+    };
+    // Screen readers name a text field by the label just before it among the window's
+    // controls; these labels are not shown, as the layout has none.
+    const auto label = [&](const layout::TControl& control) {
+        ::CreateWindowExW(0, WC_STATICW, WideText(control.accessibleName).c_str(),
+                          WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, window_, nullptr, instance,
+                          nullptr);
+    };
+
+    // In the order Tab goes through them, which is the order of their making.
+    label(layout::kEdit1);
+    Edit1 = create(WC_EDITW, layout::kEdit1, ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kEdit1);
+    Button1 = create(WC_BUTTONW, layout::kButton1, BS_PUSHBUTTON, 0, kButton1);
+    CheckBox1 = create(WC_BUTTONW, layout::kCheckBox1, BS_AUTOCHECKBOX, 0, kCheckBox1);
+    label(layout::kEdit2);
+    Edit2 =
+        create(WC_EDITW, layout::kEdit2, ES_AUTOHSCROLL | WS_DISABLED, WS_EX_CLIENTEDGE, kEdit2);
+    // Inside the address field's right end, drawn above it; shown for a malformed address.
+    addressWarning_ = ::CreateWindowExW(
+        0, WC_STATICW, L"", WS_CHILD | WS_CLIPSIBLINGS | SS_OWNERDRAW | SS_NOTIFY, 0, 0, 0, 0,
+        window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kAddressWarning)), instance, nullptr);
+    ::SetWindowPos(addressWarning_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+
+    toolTips_ =
+        ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                          WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                          CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance, nullptr);
+    for (const auto& [handle, control] :
+         {std::pair{Edit1, &layout::kEdit1}, std::pair{Button1, &layout::kButton1},
+          std::pair{CheckBox1, &layout::kCheckBox1}, std::pair{Edit2, &layout::kEdit2}}) {
+        AddToolTip(handle, WideText(control->toolTip));
+        if (handle != Edit1 && handle != Edit2 && !control->accessibleName.empty()) {
+            annotations_.SetName(handle, WideText(control->accessibleName));
+        }
+        if (!control->accessibleDescription.empty()) {
+            annotations_.SetDescription(handle, WideText(control->accessibleDescription));
+        }
+    }
+    AddToolTip(addressWarning_, L"");
+}
+
+void TForm1::AddToolTip(HWND control, std::wstring_view text) {
+    std::wstring tip(text);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = tip.data();
+    ::SendMessageW(toolTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void TForm1::SetToolTip(HWND control, std::wstring_view text) {
+    std::wstring tip(text);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = tip.data();
+    ::SendMessageW(toolTips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+int TForm1::Scaled(int designPixels) const {
+    return ::MulDiv(designPixels, static_cast<int>(dpi_), USER_DEFAULT_SCREEN_DPI);
+}
+
+void TForm1::ScaleToDpi() {
+    // The design's text height is 13 pixels, its font 11 pixels high without its leading:
+    // both scale with the density, and every size and position with them.
+    TFont font(::CreateFontW(-Scaled(layout::kFontPixelHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                             FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                             WideText(layout::kFontName).c_str()));
+    for (HWND control = ::GetWindow(window_, GW_CHILD); control != nullptr;
+         control = ::GetWindow(control, GW_HWNDNEXT)) {
+        ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+    }
+    font_ = std::move(font);
+
+    for (const auto& [handle, control] :
+         {std::pair{Edit1, &layout::kEdit1}, std::pair{Button1, &layout::kButton1},
+          std::pair{CheckBox1, &layout::kCheckBox1}, std::pair{Edit2, &layout::kEdit2}}) {
+        MoveTo(handle, ScaledRect(control->bounds, dpi_));
+    }
+    const int border = ::GetSystemMetricsForDpi(SM_CXEDGE, dpi_);
+    const int size = Scaled(kWarningSize);
+    const RECT fieldBounds = ScaledRect(layout::kEdit1.bounds, dpi_);
+    const int left = fieldBounds.right - border - Scaled(kWarningMargin) - size;
+    const int top = fieldBounds.top + (fieldBounds.bottom - fieldBounds.top - size) / 2;
+    MoveTo(addressWarning_, {left, top, left + size, top + size});
+    KeepEdit1TextClearOfTheWarning();
+    ::SendMessageW(toolTips_, TTM_SETMAXTIPWIDTH, 0, Scaled(320));
+
+    const auto icon = [this](int metric) {
+        const int iconSize = ::GetSystemMetricsForDpi(metric, dpi_);
+        return reinterpret_cast<LPARAM>(::LoadImageW(::GetModuleHandleW(nullptr),
+                                                     MAKEINTRESOURCEW(LANWAKE_ICON), IMAGE_ICON,
+                                                     iconSize, iconSize, LR_SHARED));
+    };
+    ::SendMessageW(window_, WM_SETICON, ICON_BIG, icon(SM_CXICON));
+    ::SendMessageW(window_, WM_SETICON, ICON_SMALL, icon(SM_CXSMICON));
+}
+
+void TForm1::DrawAddressWarning(const DRAWITEMSTRUCT& item) const {
+    const RECT& bounds = item.rcItem;
+    ::FillRect(item.hDC, &bounds, ::GetSysColorBrush(COLOR_WINDOW));
+    const int size = bounds.right - bounds.left;
+    const auto warning =
+        static_cast<HICON>(::LoadImageW(nullptr, IDI_WARNING, IMAGE_ICON, size, size, LR_SHARED));
+    ::DrawIconEx(item.hDC, bounds.left, bounds.top, warning, size, size, 0, nullptr, DI_NORMAL);
+}
+
+std::string TForm1::Edit1Text() const {
+    return Latin1Bytes(Utf16View(WindowText(Edit1)));
+}
+
+bool TForm1::CheckBox1Checked() const {
+    return ::SendMessageW(CheckBox1, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void TForm1::SetEdit2Enabled(bool enabled) {
+    ::EnableWindow(Edit2, enabled ? TRUE : FALSE);
+}
+
+void TForm1::SetButton1Caption(std::string_view caption, std::string_view help) {
+    ::SetWindowTextW(Button1, WideText(caption).c_str());
+    SetToolTip(Button1, WideText(help));
+    annotations_.SetDescription(Button1, WideText(help));
+}
+
+bool TForm1::Timer1Enabled() const {
+    return timer1Enabled_;
+}
+
+void TForm1::SetTimer1Enabled(bool enabled) {
+    if (enabled == timer1Enabled_) {
+        return;
+    }
+    timer1Enabled_ = enabled;
+    if (!enabled) {
+        ::KillTimer(window_, kTimer1);
+        return;
+    }
+    // Windows may let a timer's ticks drift to save power; a wake-up every second should
+    // be a second apart.
+    if (::SetCoalescableTimer(window_, kTimer1, static_cast<UINT>(repeatPeriod_.count()), nullptr,
+                              TIMERV_NO_COALESCING) == 0) {
+        throw std::runtime_error("Not enough timers available");
+    }
+}
+
+void TForm1::StartSpokenHintDelay(std::chrono::milliseconds delay) {
+    ::SetTimer(window_, kSpokenHintDelay, static_cast<UINT>(delay.count()), nullptr);
+}
+
+void TForm1::ShowAddressWarning(std::string_view hint) {
+    const std::wstring text = WideText(hint);
+    // The text is what a screen reader says of the warning sign; the tip, what it shows.
+    ::SetWindowTextW(addressWarning_, text.c_str());
+    SetToolTip(addressWarning_, text);
+    ::ShowWindow(addressWarning_, hint.empty() ? SW_HIDE : SW_SHOWNA);
+    KeepEdit1TextClearOfTheWarning();
+}
+
+void TForm1::KeepEdit1TextClearOfTheWarning() const {
+    const int margin =
+        ::IsWindowVisible(addressWarning_) ? Scaled(kWarningSize + kWarningMargin) : 0;
+    ::SendMessageW(Edit1, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, margin));
+}
+
+void TForm1::SetSpokenAddressHint(std::string_view spoken) {
+    const std::wstring text = WideText(spoken);
+    annotations_.SetDescription(Edit1, text);
+    SpeakChangeOfFocusedControl(Edit1, text);
+}
+
+void TForm1::ShowMessage(std::string_view text) {
+    ui::ShowMessage(window_, WideText(text));
+}
+
+void TForm1::ShowErrorBox(std::string_view text) {
+    ui::ShowErrorBox(window_, WideText(text));
+}
+
+} // namespace ui

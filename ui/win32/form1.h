@@ -1,0 +1,84 @@
+#pragma once
+
+#include "ui/form1_behaviour.h"
+#include "ui/win32/platform/window_accessibility.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <memory>
+#include <type_traits>
+
+namespace ui {
+
+// The program's one window on Windows, of Win32's standard controls: it draws what
+// TForm1Behaviour tells it and reports its events there. It follows the dots per inch of
+// the screen it is on, as a program that says so in its manifest is told them. Its keys
+// work as a dialog box's once its messages go through DispatchWindowMessage.
+class TForm1 final : private TForm1Frontend {
+public:
+    static constexpr std::chrono::milliseconds kRepeatPeriod = TForm1Behaviour::kRepeatPeriod;
+
+    // The controls' identifiers, from 100: Enter and Escape come to a window as commands
+    // IDOK (1) and IDCANCEL (2), which must be no control of it.
+    enum ControlId : int { kEdit1 = 100, kButton1, kCheckBox1, kEdit2, kAddressWarning };
+
+    // Throws std::system_error when Windows does not make the window.
+    explicit TForm1(std::chrono::milliseconds repeatPeriod = kRepeatPeriod,
+                    wake::TSocketApi& sockets = wake::SystemSockets());
+    ~TForm1() override;
+
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    // Null once the window is closed.
+    HWND Handle() const { return window_; }
+
+private:
+    struct TDeleteFont {
+        void operator()(HFONT font) const { ::DeleteObject(font); }
+    };
+    using TFont = std::unique_ptr<std::remove_pointer_t<HFONT>, TDeleteFont>;
+
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void HandleCommand(int control, int notification);
+    void CreateControls();
+    void AddToolTip(HWND control, std::wstring_view text);
+    void SetToolTip(HWND control, std::wstring_view text);
+    // Font, sizes, positions and icons for the window's dots per inch.
+    void ScaleToDpi();
+    int Scaled(int designPixels) const;
+    void DrawAddressWarning(const DRAWITEMSTRUCT& item) const;
+    void KeepEdit1TextClearOfTheWarning() const;
+
+    std::string Edit1Text() const override;
+    bool CheckBox1Checked() const override;
+    void SetEdit2Enabled(bool enabled) override;
+    void SetButton1Caption(std::string_view caption, std::string_view help) override;
+    bool Timer1Enabled() const override;
+    void SetTimer1Enabled(bool enabled) override;
+    void StartSpokenHintDelay(std::chrono::milliseconds delay) override;
+    void ShowAddressWarning(std::string_view hint) override;
+    void SetSpokenAddressHint(std::string_view spoken) override;
+    void ShowMessage(std::string_view text) override;
+    void ShowErrorBox(std::string_view text) override;
+
+    const std::chrono::milliseconds repeatPeriod_;
+    HWND window_ = nullptr;
+    HWND Edit1 = nullptr;
+    HWND Button1 = nullptr;
+    HWND CheckBox1 = nullptr;
+    HWND Edit2 = nullptr;
+    HWND addressWarning_ = nullptr;
+    HWND toolTips_ = nullptr;
+    UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+    TFont font_;
+    bool timer1Enabled_ = false;
+    bool created_ = false; // the controls' notifications count from then on
+    TAccessibleAnnotations annotations_;
+    TForm1Behaviour behaviour_;
+};
+
+} // namespace ui
