@@ -465,6 +465,20 @@ TEST_F(Form1NetworkTest, PBoxLeftOpenDoesNotStopTheTicksNorPileUpBoxes) {
     EXPECT_EQ(boxes_.MostOpenAtOnce(), 1u);
 }
 
+TEST_F(Form1NetworkTest, ClosedBoxGivesTheKeysBackToTheControlThatHadThem) {
+    std::vector<HWND> focusUnderTheBox;
+    boxes_.OnEachBox([&](HWND) { focusUnderTheBox.push_back(::GetFocus()); });
+    Click(CheckBox1());
+    ::SetFocus(Button1());
+    PressKey(VK_SPACE); // Start
+    ASSERT_TRUE(WaitUntil([&] { return boxes_.Boxes().size() >= 1; }, 5s));
+    ASSERT_TRUE(WaitUntil([] { return TMessageBoxWatcher::OpenBoxes().empty(); }, 5s));
+    EXPECT_NE(focusUnderTheBox.at(0), Button1()) << "the box has the keys while it is open";
+    EXPECT_EQ(::GetFocus(), Button1());
+    PressKey(VK_SPACE); // Stop
+    EXPECT_EQ(State(), kRepeatStopped);
+}
+
 class Form1BoxKeyTest : public Form1NetworkTest, public testing::WithParamInterface<UINT> {};
 
 TEST_P(Form1BoxKeyTest, KeyClosesThePBox) {

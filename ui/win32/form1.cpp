@@ -149,6 +149,19 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         ScaleToDpi();
         return 0;
     }
+    case WM_ACTIVATE:
+        // The focus leaves with the window and comes back to the same control, as in a
+        // dialog box: after a box closes, a key goes where it went before.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focus = ::GetFocus();
+            if (focus != nullptr && ::IsChild(window_, focus)) {
+                focusedControl_ = focus;
+            }
+        }
+        break;
+    case WM_SETFOCUS:
+        ::SetFocus(::IsWindow(focusedControl_) ? focusedControl_ : Edit1);
+        return 0;
     case WM_CLOSE:
         if (behaviour_.FormClose()) {
             ::DestroyWindow(window_);

@@ -73,6 +73,7 @@ private:
     HWND Edit2 = nullptr;
     HWND addressWarning_ = nullptr;
     HWND toolTips_ = nullptr;
+    HWND focusedControl_ = nullptr; // while the window is inactive
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     TFont font_;
     bool timer1Enabled_ = false;
