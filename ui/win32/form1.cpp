@@ -21,7 +21,7 @@ constexpr wchar_t kClassName[] = L"TForm1";
 // minimise and maximise it.
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
-enum TimerId : UINT_PTR { kTimer1 = 1, kSpokenHintDelay };
+enum TimerId : UINT_PTR { kTimer1 = 1, kSpokenHintDelay, kCompleteCreation };
 
 // The warning sign, in pixels at the design density, and its space from the field's edge.
 constexpr int kWarningSize = 16;
@@ -79,7 +79,6 @@ TForm1::TForm1(std::chrono::milliseconds repeatPeriod, wake::TSocketApi& sockets
         throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(),
                                 "CreateWindowExW");
     }
-    CreateControls();
     // Placed on a screen of another density than the system's, it scales to that one.
     if (const UINT dpi = ::GetDpiForWindow(window_); dpi != dpi_) {
         dpi_ = dpi;
@@ -87,9 +86,14 @@ TForm1::TForm1(std::chrono::milliseconds repeatPeriod, wake::TSocketApi& sockets
         ::SetWindowPos(window_, nullptr, 0, 0, scaled.cx, scaled.cy,
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    ScaleToDpi();
+    font_ = CreateWindowFont();
+    CreateControls();
     behaviour_.FormCreate();
     created_ = true;
+    // What nobody sees before the window is on the screen comes once it is, and takes
+    // nothing from the time the window takes to come up: its icons, its tool tips. A
+    // timer's tick comes after the window's first paint.
+    ::SetTimer(window_, kCompleteCreation, 0, nullptr);
 }
 
 TForm1::~TForm1() {
@@ -127,6 +131,10 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         } else if (wParam == kSpokenHintDelay) {
             ::KillTimer(window_, kSpokenHintDelay);
             behaviour_.SpokenHintDelayOver();
+        } else if (wParam == kCompleteCreation) {
+            ::KillTimer(window_, kCompleteCreation);
+            SetWindowIcons();
+            CreateToolTips();
         }
         return 0;
     case DM_GETDEFID:
@@ -136,6 +144,14 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return MAKELRESULT(kButton1, DC_HASDEFID);
         }
         return 0;
+    case WM_NOTIFY:
+        if (reinterpret_cast<const NMHDR*>(lParam)->code == TTN_GETDISPINFOW) {
+            auto& tip = *reinterpret_cast<NMTTDISPINFOW*>(lParam);
+            toolTipText_ = ToolTipText(reinterpret_cast<HWND>(tip.hdr.idFrom));
+            tip.lpszText = toolTipText_.data();
+            return 0;
+        }
+        break;
     case WM_DRAWITEM:
         if (wParam == kAddressWarning) {
             DrawAddressWarning(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
@@ -190,118 +206,138 @@ void TForm1::HandleCommand(int control, int notification) {
 
 void TForm1::CreateControls() {
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    const auto create = [&](const wchar_t* className, const layout::TControl& control, DWORD style,
-                            DWORD extendedStyle, int id) {
+    const auto create = [&](const wchar_t* className, std::string_view text, DWORD style,
+                            DWORD extendedStyle, const RECT& bounds, int id) {
         const HWND handle = ::CreateWindowExW(
-            extendedStyle, className, WideText(control.text).c_str(),
-            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | style, 0, 0, 0, 0, window_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+            extendedStyle, className, WideText(text).c_str(), WS_CHILD | WS_CLIPSIBLINGS | style,
+            bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+            window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
         if (handle == nullptr) {
             throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(),
                                     "CreateWindowExW");
         }
+        ::SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
         return handle;
+    };
+    const auto control = [&](const wchar_t* className, const layout::TControl& control, DWORD style,
+                             DWORD extendedStyle, int id) {
+        return create(className, control.text, WS_VISIBLE | WS_TABSTOP | style, extendedStyle,
+                      ScaledRect(control.bounds, dpi_), id);
     };
     // Screen readers name a text field by the label just before it among the window's
     // controls; these labels are not shown, as the layout has none.
     const auto label = [&](const layout::TControl& control) {
-        ::CreateWindowExW(0, WC_STATICW, WideText(control.accessibleName).c_str(),
-                          WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, window_, nullptr, instance,
-                          nullptr);
+        create(WC_STATICW, control.accessibleName, SS_LEFT | SS_NOPREFIX, 0, {}, -1);
     };
 
     // In the order Tab goes through them, which is the order of their making.
     label(layout::kEdit1);
-    Edit1 = create(WC_EDITW, layout::kEdit1, ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kEdit1);
-    Button1 = create(WC_BUTTONW, layout::kButton1, BS_PUSHBUTTON, 0, kButton1);
-    CheckBox1 = create(WC_BUTTONW, layout::kCheckBox1, BS_AUTOCHECKBOX, 0, kCheckBox1);
+    Edit1 = control(WC_EDITW, layout::kEdit1, ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kEdit1);
+    Button1 = control(WC_BUTTONW, layout::kButton1, BS_PUSHBUTTON, 0, kButton1);
+    CheckBox1 = control(WC_BUTTONW, layout::kCheckBox1, BS_AUTOCHECKBOX, 0, kCheckBox1);
     label(layout::kEdit2);
     Edit2 =
-        create(WC_EDITW, layout::kEdit2, ES_AUTOHSCROLL | WS_DISABLED, WS_EX_CLIENTEDGE, kEdit2);
+        control(WC_EDITW, layout::kEdit2, ES_AUTOHSCROLL | WS_DISABLED, WS_EX_CLIENTEDGE, kEdit2);
     // Inside the address field's right end, drawn above it; shown for a malformed address.
-    addressWarning_ = ::CreateWindowExW(
-        0, WC_STATICW, L"", WS_CHILD | WS_CLIPSIBLINGS | SS_OWNERDRAW | SS_NOTIFY, 0, 0, 0, 0,
-        window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kAddressWarning)), instance, nullptr);
+    addressWarning_ = create(WC_STATICW, "", SS_OWNERDRAW | SS_NOTIFY, 0, AddressWarningBounds(),
+                             kAddressWarning);
     ::SetWindowPos(addressWarning_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 
-    toolTips_ =
-        ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                          WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                          CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance, nullptr);
     for (const auto& [handle, control] :
-         {std::pair{Edit1, &layout::kEdit1}, std::pair{Button1, &layout::kButton1},
-          std::pair{CheckBox1, &layout::kCheckBox1}, std::pair{Edit2, &layout::kEdit2}}) {
-        AddToolTip(handle, WideText(control->toolTip));
-        if (handle != Edit1 && handle != Edit2 && !control->accessibleName.empty()) {
+         {std::pair{Button1, &layout::kButton1}, std::pair{CheckBox1, &layout::kCheckBox1},
+          std::pair{Edit2, &layout::kEdit2}}) {
+        if (handle != Edit2 && !control->accessibleName.empty()) {
             annotations_.SetName(handle, WideText(control->accessibleName));
         }
         if (!control->accessibleDescription.empty()) {
             annotations_.SetDescription(handle, WideText(control->accessibleDescription));
         }
     }
-    AddToolTip(addressWarning_, L"");
 }
 
-void TForm1::AddToolTip(HWND control, std::wstring_view text) {
-    std::wstring tip(text);
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = window_;
-    tool.uId = reinterpret_cast<UINT_PTR>(control);
-    tool.lpszText = tip.data();
-    ::SendMessageW(toolTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+void TForm1::CreateToolTips() {
+    toolTips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                  WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
+    ::SendMessageW(toolTips_, TTM_SETMAXTIPWIDTH, 0, Scaled(320));
+    for (const HWND control : {Edit1, Button1, CheckBox1, Edit2, addressWarning_}) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = window_;
+        tool.uId = reinterpret_cast<UINT_PTR>(control);
+        tool.lpszText = LPSTR_TEXTCALLBACKW; // asked for each time it shows (ToolTipText)
+        ::SendMessageW(toolTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
 }
 
-void TForm1::SetToolTip(HWND control, std::wstring_view text) {
-    std::wstring tip(text);
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.hwnd = window_;
-    tool.uId = reinterpret_cast<UINT_PTR>(control);
-    tool.lpszText = tip.data();
-    ::SendMessageW(toolTips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+std::wstring TForm1::ToolTipText(HWND control) const {
+    if (control == Button1) {
+        return button1Help_;
+    }
+    if (control == addressWarning_) {
+        return WindowText(addressWarning_);
+    }
+    for (const auto& [handle, layoutControl] :
+         {std::pair{Edit1, &layout::kEdit1}, std::pair{CheckBox1, &layout::kCheckBox1},
+          std::pair{Edit2, &layout::kEdit2}}) {
+        if (control == handle) {
+            return WideText(layoutControl->toolTip);
+        }
+    }
+    return {};
 }
 
 int TForm1::Scaled(int designPixels) const {
     return ::MulDiv(designPixels, static_cast<int>(dpi_), USER_DEFAULT_SCREEN_DPI);
 }
 
-void TForm1::ScaleToDpi() {
+TForm1::TFont TForm1::CreateWindowFont() const {
     // The design's text height is 13 pixels, its font 11 pixels high without its leading:
     // both scale with the density, and every size and position with them.
-    TFont font(::CreateFontW(-Scaled(layout::kFontPixelHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                             FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                             DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                             WideText(layout::kFontName).c_str()));
+    return TFont(::CreateFontW(-Scaled(layout::kFontPixelHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                               FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                               WideText(layout::kFontName).c_str()));
+}
+
+RECT TForm1::AddressWarningBounds() const {
+    const RECT field = ScaledRect(layout::kEdit1.bounds, dpi_);
+    const int size = Scaled(kWarningSize);
+    const int left =
+        field.right - ::GetSystemMetricsForDpi(SM_CXEDGE, dpi_) - Scaled(kWarningMargin) - size;
+    const int top = field.top + (field.bottom - field.top - size) / 2;
+    return {left, top, left + size, top + size};
+}
+
+void TForm1::SetWindowIcons() const {
+    const auto icon = [this](int metric) {
+        const int size = ::GetSystemMetricsForDpi(metric, dpi_);
+        return reinterpret_cast<LPARAM>(::LoadImageW(::GetModuleHandleW(nullptr),
+                                                     MAKEINTRESOURCEW(LANWAKE_ICON), IMAGE_ICON,
+                                                     size, size, LR_SHARED));
+    };
+    ::SendMessageW(window_, WM_SETICON, ICON_BIG, icon(SM_CXICON));
+    ::SendMessageW(window_, WM_SETICON, ICON_SMALL, icon(SM_CXSMICON));
+}
+
+void TForm1::ScaleToDpi() {
+    TFont font = CreateWindowFont();
     for (HWND control = ::GetWindow(window_, GW_CHILD); control != nullptr;
          control = ::GetWindow(control, GW_HWNDNEXT)) {
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
     }
     font_ = std::move(font);
-
     for (const auto& [handle, control] :
          {std::pair{Edit1, &layout::kEdit1}, std::pair{Button1, &layout::kButton1},
           std::pair{CheckBox1, &layout::kCheckBox1}, std::pair{Edit2, &layout::kEdit2}}) {
         MoveTo(handle, ScaledRect(control->bounds, dpi_));
     }
-    const int border = ::GetSystemMetricsForDpi(SM_CXEDGE, dpi_);
-    const int size = Scaled(kWarningSize);
-    const RECT fieldBounds = ScaledRect(layout::kEdit1.bounds, dpi_);
-    const int left = fieldBounds.right - border - Scaled(kWarningMargin) - size;
-    const int top = fieldBounds.top + (fieldBounds.bottom - fieldBounds.top - size) / 2;
-    MoveTo(addressWarning_, {left, top, left + size, top + size});
+    MoveTo(addressWarning_, AddressWarningBounds());
     KeepEdit1TextClearOfTheWarning();
     ::SendMessageW(toolTips_, TTM_SETMAXTIPWIDTH, 0, Scaled(320));
-
-    const auto icon = [this](int metric) {
-        const int iconSize = ::GetSystemMetricsForDpi(metric, dpi_);
-        return reinterpret_cast<LPARAM>(::LoadImageW(::GetModuleHandleW(nullptr),
-                                                     MAKEINTRESOURCEW(LANWAKE_ICON), IMAGE_ICON,
-                                                     iconSize, iconSize, LR_SHARED));
-    };
-    ::SendMessageW(window_, WM_SETICON, ICON_BIG, icon(SM_CXICON));
-    ::SendMessageW(window_, WM_SETICON, ICON_SMALL, icon(SM_CXSMICON));
+    SetWindowIcons();
 }
 
 void TForm1::DrawAddressWarning(const DRAWITEMSTRUCT& item) const {
@@ -327,8 +363,8 @@ void TForm1::SetEdit2Enabled(bool enabled) {
 
 void TForm1::SetButton1Caption(std::string_view caption, std::string_view help) {
     ::SetWindowTextW(Button1, WideText(caption).c_str());
-    SetToolTip(Button1, WideText(help));
-    annotations_.SetDescription(Button1, WideText(help));
+    button1Help_ = WideText(help);
+    annotations_.SetDescription(Button1, button1Help_);
 }
 
 bool TForm1::Timer1Enabled() const {
@@ -360,7 +396,6 @@ void TForm1::ShowAddressWarning(std::string_view hint) {
     const std::wstring text = WideText(hint);
     // The text is what a screen reader says of the warning sign; the tip, what it shows.
     ::SetWindowTextW(addressWarning_, text.c_str());
-    SetToolTip(addressWarning_, text);
     ::ShowWindow(addressWarning_, hint.empty() ? SW_HIDE : SW_SHOWNA);
     KeepEdit1TextClearOfTheWarning();
 }

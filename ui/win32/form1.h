@@ -44,10 +44,13 @@ private:
                                             LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void HandleCommand(int control, int notification);
+    TFont CreateWindowFont() const;
     void CreateControls();
-    void AddToolTip(HWND control, std::wstring_view text);
-    void SetToolTip(HWND control, std::wstring_view text);
-    // Font, sizes, positions and icons for the window's dots per inch.
+    void CreateToolTips();
+    std::wstring ToolTipText(HWND control) const;
+    RECT AddressWarningBounds() const;
+    void SetWindowIcons() const;
+    // Font, sizes, positions and icons for the window's new dots per inch.
     void ScaleToDpi();
     int Scaled(int designPixels) const;
     void DrawAddressWarning(const DRAWITEMSTRUCT& item) const;
@@ -76,6 +79,8 @@ private:
     HWND focusedControl_ = nullptr; // while the window is inactive
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     TFont font_;
+    std::wstring button1Help_;
+    std::wstring toolTipText_; // of the tip showing now
     bool timer1Enabled_ = false;
     bool created_ = false; // the controls' notifications count from then on
     TAccessibleAnnotations annotations_;
