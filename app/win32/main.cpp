@@ -7,35 +7,11 @@
 #include <windows.h>
 
 #include <commctrl.h>
-#include <objbase.h>
 
 #include <exception>
 
-namespace {
-
-// COM on the window's thread, for what screen readers are told of the controls.
-class TComApartment {
-public:
-    TComApartment()
-        : started_(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-    ~TComApartment() {
-        if (started_) {
-            ::CoUninitialize();
-        }
-    }
-
-    TComApartment(const TComApartment&) = delete;
-    TComApartment& operator=(const TComApartment&) = delete;
-
-private:
-    bool started_;
-};
-
-} // namespace
-
 // The program has no options: whatever it is given is ignored.
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
-    const TComApartment com;
     const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&controls);
     try {

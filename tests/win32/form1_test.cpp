@@ -62,6 +62,9 @@ protected:
         ::SetForegroundWindow(Window());
         ::SetFocus(Control(Form1::kEdit1));
         ASSERT_TRUE(WaitUntil([this] { return ::GetActiveWindow() == Window(); }, 5s));
+        // Its icons, tool tips and what screen readers are told come once it is up.
+        ASSERT_TRUE(WaitUntil(
+            [this] { return ::SendMessageW(Window(), WM_GETICON, ICON_SMALL, 0) != 0; }, 5s));
     }
 
     HWND Window() const { return form_.Handle(); }

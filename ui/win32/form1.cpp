@@ -90,9 +90,10 @@ TForm1::TForm1(std::chrono::milliseconds repeatPeriod, wake::TSocketApi& sockets
     CreateControls();
     behaviour_.FormCreate();
     created_ = true;
-    // What nobody sees before the window is on the screen comes once it is, and takes
-    // nothing from the time the window takes to come up: its icons, its tool tips. A
-    // timer's tick comes after the window's first paint.
+    // What nobody sees or hears before the window is on the screen comes once it is, and
+    // takes nothing from the time the window takes to come up: its icons, its tool tips,
+    // what screen readers are told beyond the controls' own texts. A timer's tick comes
+    // after the window's first paint.
     ::SetTimer(window_, kCompleteCreation, 0, nullptr);
 }
 
@@ -135,6 +136,7 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             ::KillTimer(window_, kCompleteCreation);
             SetWindowIcons();
             CreateToolTips();
+            Annotate();
         }
         return 0;
     case DM_GETDEFID:
@@ -242,17 +244,15 @@ void TForm1::CreateControls() {
     addressWarning_ = create(WC_STATICW, "", SS_OWNERDRAW | SS_NOTIFY, 0, AddressWarningBounds(),
                              kAddressWarning);
     ::SetWindowPos(addressWarning_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
 
-    for (const auto& [handle, control] :
-         {std::pair{Button1, &layout::kButton1}, std::pair{CheckBox1, &layout::kCheckBox1},
-          std::pair{Edit2, &layout::kEdit2}}) {
-        if (handle != Edit2 && !control->accessibleName.empty()) {
-            annotations_.SetName(handle, WideText(control->accessibleName));
-        }
-        if (!control->accessibleDescription.empty()) {
-            annotations_.SetDescription(handle, WideText(control->accessibleDescription));
-        }
-    }
+void TForm1::Annotate() {
+    annotations_.emplace();
+    annotations_->SetName(CheckBox1, WideText(layout::kCheckBox1.accessibleName));
+    annotations_->SetDescription(CheckBox1, WideText(layout::kCheckBox1.accessibleDescription));
+    annotations_->SetDescription(Edit2, WideText(layout::kEdit2.accessibleDescription));
+    annotations_->SetDescription(Button1, button1Help_);
+    annotations_->SetDescription(Edit1, spokenAddressHint_);
 }
 
 void TForm1::CreateToolTips() {
@@ -364,7 +364,9 @@ void TForm1::SetEdit2Enabled(bool enabled) {
 void TForm1::SetButton1Caption(std::string_view caption, std::string_view help) {
     ::SetWindowTextW(Button1, WideText(caption).c_str());
     button1Help_ = WideText(help);
-    annotations_.SetDescription(Button1, button1Help_);
+    if (annotations_) {
+        annotations_->SetDescription(Button1, button1Help_);
+    }
 }
 
 bool TForm1::Timer1Enabled() const {
@@ -407,9 +409,11 @@ void TForm1::KeepEdit1TextClearOfTheWarning() const {
 }
 
 void TForm1::SetSpokenAddressHint(std::string_view spoken) {
-    const std::wstring text = WideText(spoken);
-    annotations_.SetDescription(Edit1, text);
-    SpeakChangeOfFocusedControl(Edit1, text);
+    spokenAddressHint_ = WideText(spoken);
+    if (annotations_) {
+        annotations_->SetDescription(Edit1, spokenAddressHint_);
+    }
+    SpeakChangeOfFocusedControl(Edit1, spokenAddressHint_);
 }
 
 void TForm1::ShowMessage(std::string_view text) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 namespace ui {
@@ -47,6 +48,7 @@ private:
     TFont CreateWindowFont() const;
     void CreateControls();
     void CreateToolTips();
+    void Annotate();
     std::wstring ToolTipText(HWND control) const;
     RECT AddressWarningBounds() const;
     void SetWindowIcons() const;
@@ -83,7 +85,8 @@ private:
     std::wstring toolTipText_; // of the tip showing now
     bool timer1Enabled_ = false;
     bool created_ = false; // the controls' notifications count from then on
-    TAccessibleAnnotations annotations_;
+    std::wstring spokenAddressHint_;
+    std::optional<TAccessibleAnnotations> annotations_;
     TForm1Behaviour behaviour_;
 };
 

@@ -9,24 +9,41 @@
 #include <string>
 
 namespace ui {
+namespace {
 
-TAccessibleAnnotations::TAccessibleAnnotations() {
+using CoInitializeExFunction = HRESULT(WINAPI*)(void*, DWORD);
+using CoCreateInstanceFunction = HRESULT(WINAPI*)(REFCLSID, IUnknown*, DWORD, REFIID, void**);
+using CoUninitializeFunction = void(WINAPI*)();
+
+} // namespace
+
+TAccessibleAnnotations::TAccessibleAnnotations()
+    : com_(L"ole32.dll") {
+    const auto initialize = com_.Lookup<CoInitializeExFunction>("CoInitializeEx");
+    const auto createInstance = com_.Lookup<CoCreateInstanceFunction>("CoCreateInstance");
+    if (initialize == nullptr || createInstance == nullptr) {
+        return;
+    }
+    comStarted_ = SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED));
     IAccPropServices* services = nullptr;
-    if (SUCCEEDED(::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                     IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
+    if (SUCCEEDED(createInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                 IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
         services_.reset(services);
     }
 }
 
 TAccessibleAnnotations::~TAccessibleAnnotations() {
-    if (services_ == nullptr) {
-        return;
+    if (services_ != nullptr) {
+        // Annotations outlive their windows unless cleared.
+        MSAAPROPID properties[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION};
+        for (const HWND control : annotated_) {
+            services_->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                      properties, 2);
+        }
+        services_.reset();
     }
-    // Annotations outlive their windows unless cleared.
-    MSAAPROPID properties[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION};
-    for (const HWND control : annotated_) {
-        services_->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                  properties, 2);
+    if (comStarted_) {
+        com_.Lookup<CoUninitializeFunction>("CoUninitialize")();
     }
 }
 
@@ -57,39 +74,24 @@ void TAccessibleAnnotations::Set(HWND control, const GUID& property, std::wstrin
 
 namespace {
 
-// UI Automation's notifications, from UIAutomationCore.dll, looked up as the program runs:
-// Windows 10 before version 1709 has none.
+// UI Automation's notifications, from UIAutomationCore.dll, and the strings they take,
+// from OLEAUT32.dll, looked up as the program runs: Windows 10 before version 1709 has
+// none.
 class TUiaNotifications {
 public:
-    TUiaNotifications()
-        : library_(
-              ::LoadLibraryExW(L"UIAutomationCore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
-        if (library_ != nullptr) {
-            hostProvider_ = Lookup<HostProviderFromHwnd>("UiaHostProviderFromHwnd");
-            raise_ = Lookup<RaiseNotificationEvent>("UiaRaiseNotificationEvent");
-        }
-    }
-    ~TUiaNotifications() {
-        if (library_ != nullptr) {
-            ::FreeLibrary(library_);
-        }
-    }
-
-    TUiaNotifications(const TUiaNotifications&) = delete;
-    TUiaNotifications& operator=(const TUiaNotifications&) = delete;
-
     void Raise(HWND control, std::wstring_view text) const {
         IUnknown* provider = nullptr;
-        if (hostProvider_ == nullptr || raise_ == nullptr ||
-            FAILED(hostProvider_(control, &provider)) || provider == nullptr) {
+        if (hostProvider_ == nullptr || raise_ == nullptr || allocString_ == nullptr ||
+            freeString_ == nullptr || FAILED(hostProvider_(control, &provider)) ||
+            provider == nullptr) {
             return;
         }
-        const BSTR displayString = ::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-        const BSTR activityId = ::SysAllocString(L"lanwake");
+        const BSTR displayString = allocString_(text.data(), static_cast<UINT>(text.size()));
+        const BSTR activityId = allocString_(L"lanwake", 7);
         raise_(provider, kNotificationKindOther, kNotificationProcessingMostRecent, displayString,
                activityId);
-        ::SysFreeString(activityId);
-        ::SysFreeString(displayString);
+        freeString_(activityId);
+        freeString_(displayString);
         provider->Release();
     }
 
@@ -98,18 +100,22 @@ private:
     // only hands it on.
     using HostProviderFromHwnd = HRESULT(WINAPI*)(HWND, IUnknown**);
     using RaiseNotificationEvent = HRESULT(WINAPI*)(IUnknown*, int, int, BSTR, BSTR);
+    using SysAllocStringLenFunction = BSTR(WINAPI*)(const OLECHAR*, UINT);
+    using SysFreeStringFunction = void(WINAPI*)(BSTR);
     static constexpr int kNotificationKindOther = 4;
     // A newer notification of the same activity replaces one not yet spoken.
     static constexpr int kNotificationProcessingMostRecent = 3;
 
-    template <typename Function> Function Lookup(const char* name) const {
-        return reinterpret_cast<Function>(
-            reinterpret_cast<void (*)()>(::GetProcAddress(library_, name)));
-    }
-
-    HMODULE library_;
-    HostProviderFromHwnd hostProvider_ = nullptr;
-    RaiseNotificationEvent raise_ = nullptr;
+    const TSystemLibrary uia_{L"UIAutomationCore.dll"};
+    const TSystemLibrary strings_{L"OLEAUT32.dll"};
+    const HostProviderFromHwnd hostProvider_ =
+        uia_.Lookup<HostProviderFromHwnd>("UiaHostProviderFromHwnd");
+    const RaiseNotificationEvent raise_ =
+        uia_.Lookup<RaiseNotificationEvent>("UiaRaiseNotificationEvent");
+    const SysAllocStringLenFunction allocString_ =
+        strings_.Lookup<SysAllocStringLenFunction>("SysAllocStringLen");
+    const SysFreeStringFunction freeString_ =
+        strings_.Lookup<SysFreeStringFunction>("SysFreeString");
 };
 
 } // namespace

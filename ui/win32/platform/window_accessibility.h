@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/win32/platform/system_library.h"
+
 #include <windows.h>
 
 #include <memory>
@@ -13,9 +15,9 @@ namespace ui {
 // What a standard control cannot tell screen readers of itself: a name other than its
 // text, and a description said after its name, given through Windows' dynamic annotation
 // of its accessible object (IAccPropServices), for Microsoft Active Accessibility and
-// UI Automation alike. Needs COM started on the thread. Where the service is missing, as
-// under Wine, whose methods of it do nothing, the controls say what they say of
-// themselves: their text, or the label just before them.
+// UI Automation alike. COM is loaded and started on the thread for as long as the object
+// lives. Where the service is missing, as under Wine, whose methods of it do nothing, the
+// controls say what they say of themselves: their text, or the label just before them.
 class TAccessibleAnnotations {
 public:
     TAccessibleAnnotations();
@@ -35,6 +37,8 @@ private:
 
     void Set(HWND control, const GUID& property, std::wstring_view text);
 
+    const TSystemLibrary com_;
+    bool comStarted_ = false;
     std::unique_ptr<IAccPropServices, TRelease> services_;
     std::vector<HWND> annotated_;
 };
