@@ -160,9 +160,21 @@ class OrcaTest(unittest.TestCase):
         except FileNotFoundError:
             return ""
 
+    def spoken(self):
+        """Each utterance, with what Orca's log says it was generated for: the role and the
+        name of the object ("push button | OK") whose speech Orca began to generate last
+        before it, as Orca knew them then."""
+        subject, spoken = None, []
+        for match in re.finditer(r"generation for \[([^\]]*)\]|SPEECH OUTPUT: '(.*?)' ?\{'established",
+                                 self.orca_log(), re.S):
+            if match.group(1) is not None:
+                subject = match.group(1)
+            else:
+                spoken.append((match.group(2).rstrip(".").strip(), subject))
+        return spoken
+
     def utterances(self):
-        return [u.rstrip(".").strip() for u in
-                re.findall(r"SPEECH OUTPUT: '(.*?)' ?\{'established", self.orca_log(), re.S)]
+        return [utterance for utterance, _ in self.spoken()]
 
     def heard_since(self, mark, pattern):
         """The utterances since the mark (a count of utterances) that are pattern."""
@@ -189,15 +201,35 @@ class OrcaTest(unittest.TestCase):
         subprocess.run(["xdotool", "key", *keys], check=True)
         return mark
 
-    def assert_nothing_unexpected(self, said, keys, expected, what):
-        """Fails when Orca said anything a user would not expect after pressing keys: all
-        but the phrases expected and Orca's echo of the keys (and of a letter typed or
-        deleted)."""
+    def assert_nothing_unexpected(self, mark, keys, expected, what):
+        """Fails when Orca said anything a user would not expect after pressing keys, from
+        the mark on: all but the phrases expected and Orca's echo of the keys (and of a
+        letter typed or deleted), and but a button of a box that a key had just closed."""
         allowed = list(expected) + [KEY_ECHOES.get(key, r"\w") for key in keys]
         allowed.append(DEFAULT_BUTTON_KEY)
-        unexpected = [u for u in said
-                      if not any(re.fullmatch(pattern, u, re.I) for pattern in allowed)]
-        self.assertEqual(unexpected, [], what + ", said something unexpected: " + repr(said))
+        spoken = self.spoken()[mark:]
+        unexpected = []
+        for utterance, subject in spoken:
+            if any(re.fullmatch(pattern, utterance, re.I) for pattern in allowed):
+                continue
+            if self.read_after_it_closed(utterance, subject):
+                print(f"Orca read a closed box's button as {utterance!r}: it began to read "
+                      f"[{subject}], which went before Orca asked for its name", file=sys.stderr)
+                continue
+            unexpected.append(utterance)
+        self.assertEqual(unexpected, [], what + ", said something unexpected: " +
+                         repr([utterance for utterance, _ in spoken]))
+
+    @staticmethod
+    def read_after_it_closed(utterance, subject):
+        """Whether the utterance is Orca reading a button of a box that a key has closed
+        under it: the bare role, where Orca's log names the button by its name as Orca
+        began to read it. Orca asks for the name again as it speaks, and a button gone by
+        then has none. A button that really has no name has none from the start."""
+        if subject is None or not re.fullmatch(BUTTON, utterance):
+            return False
+        role, _, name = subject.partition(" | ")
+        return re.fullmatch(BUTTON, role) is not None and name.strip() != ""
 
     def step(self, keys, expected, what, settle=True, also=()):
         """Presses keys (none: what the program's start brings) and waits until Orca has
@@ -214,7 +246,7 @@ class OrcaTest(unittest.TestCase):
         positions = [next(i for i, u in enumerate(said) if re.fullmatch(p, u))
                      for p in expected]
         self.assertEqual(positions, sorted(positions), what + ": " + repr(said))
-        self.assert_nothing_unexpected(said, keys, list(expected) + list(also), what)
+        self.assert_nothing_unexpected(mark, keys, list(expected) + list(also), what)
         return said
 
     def stop_repeating(self):
@@ -242,8 +274,8 @@ class OrcaTest(unittest.TestCase):
             if self.heard_since(mark, start):
                 print(f"repeat mode stopped at try {tries} of Escape and Space", file=sys.stderr)
                 self.settle()
-                self.assert_nothing_unexpected(self.utterances()[mark:], ["Escape", "space"],
-                                               expected, "Escape and Space")
+                self.assert_nothing_unexpected(mark, ["Escape", "space"], expected,
+                                               "Escape and Space")
                 return
         self.fail("Escape and Space did not stop repeat mode")
 

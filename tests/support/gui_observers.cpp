@@ -40,17 +40,27 @@ bool CompositorPlacesWindows() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-void ActivateAsTheDesktopDoes(QWidget& window) {
-    // What the platform plugin says on the desktop's activation, as Qt 6.4 and later
-    // versions name it.
+namespace {
+
+// What the platform plugin says on the desktop's activation of window (none: of another
+// program's), as Qt 6.4 and later versions name it.
+void ReportActivation(QWindow* window) {
     using Delivery = QWindowSystemInterface::SynchronousDelivery;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
-    QWindowSystemInterface::handleFocusWindowChanged<Delivery>(window.windowHandle(),
-                                                               Qt::ActiveWindowFocusReason);
+    QWindowSystemInterface::handleFocusWindowChanged<Delivery>(window, Qt::ActiveWindowFocusReason);
 #else
-    QWindowSystemInterface::handleWindowActivated<Delivery>(window.windowHandle(),
-                                                            Qt::ActiveWindowFocusReason);
+    QWindowSystemInterface::handleWindowActivated<Delivery>(window, Qt::ActiveWindowFocusReason);
 #endif
+}
+
+} // namespace
+
+void ActivateAsTheDesktopDoes(QWidget& window) {
+    ReportActivation(window.windowHandle());
+}
+
+void DeactivateAsTheDesktopDoes() {
+    ReportActivation(nullptr);
 }
 
 bool ShowActive(QWidget& window) {

@@ -59,6 +59,10 @@ private:
 // when the user clicks it, whether or not the program lets it take keys.
 void ActivateAsTheDesktopDoes(QWidget& window);
 
+// Tells Qt, at once, that the desktop gave the keyboard to another program, as when the
+// user turns to one.
+void DeactivateAsTheDesktopDoes();
+
 // Asks window to close as a window manager or a compositor does when the user clicks its
 // close button.
 void CloseAsTheDesktopDoes(QWidget& window);

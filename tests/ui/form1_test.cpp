@@ -789,6 +789,32 @@ TEST_F(Form1NetworkTest, BoxTakesBackTheKeyboardThatAClickGaveTheWindowUnderIt) 
     EXPECT_TRUE(seen->escapeClosedTheBox);
 }
 
+// The box asks for the keyboard back only from the program's own windows: a program the
+// user turns to while a box is open keeps it.
+TEST_F(Form1NetworkTest, BoxLeavesTheKeyboardToAnotherProgram) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        GTEST_SKIP() << "the desktop decides which window has the keyboard";
+    }
+    std::optional<bool> boxTookItBack;
+    boxes_.KeepOpenUntil([&] { return boxTookItBack.has_value(); });
+    boxes_.OnEachBox([&](QMessageBox& box) {
+        if (boxTookItBack) {
+            return;
+        }
+        const auto boxHasTheKeyboard = [&] {
+            return QGuiApplication::focusWindow() == box.windowHandle();
+        };
+        ASSERT_TRUE(WaitUntil(boxHasTheKeyboard, 5s));
+        testing_support::DeactivateAsTheDesktopDoes();
+        boxTookItBack = WaitUntil(boxHasTheKeyboard, 500ms);
+    });
+    ClickCheckBox1();
+    ClickButton1();
+    ASSERT_TRUE(WaitUntil([&] { return boxTookItBack.has_value(); }, 10s));
+    ClickCheckBox1();
+    EXPECT_FALSE(*boxTookItBack) << "the box took the keyboard from another program";
+}
+
 TEST_F(Form1NetworkTest, PBoxLeftOpenDoesNotStopTheTicksNorPileUpBoxes) {
     boxes_.KeepOpenUntil([&] { return Received() >= 4; });
     ClickCheckBox1();
