@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -155,6 +156,36 @@ TEST_F(Form1Test, LayoutHasTheFixedGeometryTextsAndTabOrderScaledToTheScreen) {
     EXPECT_EQ(tabRound(), (std::vector<HWND>{Button1(), CheckBox1(), Edit1(), Button1()}));
     Click(CheckBox1());
     EXPECT_EQ(tabRound(), (std::vector<HWND>{Button1(), CheckBox1(), Edit2(), Edit1()}));
+}
+
+// While it lives, Windows refuses to make push buttons and check boxes on this thread.
+class TButtonsRefused {
+public:
+    TButtonsRefused()
+        : hook_(::SetWindowsHookExW(WH_CBT, Refuse, nullptr, ::GetCurrentThreadId())) {}
+    ~TButtonsRefused() { ::UnhookWindowsHookEx(hook_); }
+    TButtonsRefused(const TButtonsRefused&) = delete;
+    TButtonsRefused& operator=(const TButtonsRefused&) = delete;
+
+private:
+    static LRESULT CALLBACK Refuse(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_CREATEWND && ClassOf(reinterpret_cast<HWND>(wParam)) == L"Button") {
+            return 1;
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    HHOOK hook_;
+};
+
+TEST(Form1CreationTest, WindowWhoseControlsCannotBeMadeIsNotLeftBehind) {
+    {
+        const TButtonsRefused refused;
+        EXPECT_THROW(Form1 form, std::system_error);
+    }
+    EXPECT_EQ(::FindWindowW(L"TForm1", nullptr), nullptr) << "the window made before the failure";
+    // A message to what would be left must find no object that is gone.
+    testing_support::ProcessMessagesFor(100ms);
 }
 
 TEST_F(Form1Test, RunsAtTheDensityTheScreenIsSetTo) {

@@ -79,16 +79,23 @@ TForm1::TForm1(std::chrono::milliseconds repeatPeriod, wake::TSocketApi& sockets
         throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(),
                                 "CreateWindowExW");
     }
-    // Placed on a screen of another density than the system's, it scales to that one.
-    if (const UINT dpi = ::GetDpiForWindow(window_); dpi != dpi_) {
-        dpi_ = dpi;
-        const SIZE scaled = FrameSize(dpi_);
-        ::SetWindowPos(window_, nullptr, 0, 0, scaled.cx, scaled.cy,
-                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A window made only in part goes with the failure: it would keep the address of this
+    // object, which the failure ends, and call it on its next message.
+    try {
+        // Placed on a screen of another density than the system's, it scales to that one.
+        if (const UINT dpi = ::GetDpiForWindow(window_); dpi != dpi_) {
+            dpi_ = dpi;
+            const SIZE scaled = FrameSize(dpi_);
+            ::SetWindowPos(window_, nullptr, 0, 0, scaled.cx, scaled.cy,
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        font_ = CreateWindowFont();
+        CreateControls();
+        behaviour_.FormCreate();
+    } catch (...) {
+        ::DestroyWindow(window_);
+        throw;
     }
-    font_ = CreateWindowFont();
-    CreateControls();
-    behaviour_.FormCreate();
     created_ = true;
     // What nobody sees or hears before the window is on the screen comes once it is, and
     // takes nothing from the time the window takes to come up: its icons, its tool tips,
