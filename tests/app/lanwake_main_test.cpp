@@ -2,7 +2,7 @@
 // stalls, nothing follows the close, it repeats every second, it takes no options, and
 // only without a display does it say so and end; the built program ends with the same
 // statuses.
-#include "app/lanwake_main.h"
+#include "app/qt/lanwake_main.h"
 #include "tests/support/gui_observers.h"
 #include "tests/support/qt_test_environment.h"
 #include "tests/support/test_network.h"

@@ -1,6 +1,6 @@
 // Runs GoogleTest inside a QApplication prepared for tests.
+#include "app/qt/teardown_deadline.h"
 #include "tests/support/qt_test_environment.h"
-#include "ui/qt/platform/teardown_deadline.h"
 
 #include <QApplication>
 
@@ -11,7 +11,7 @@
 int main(int argc, char* argv[]) {
     testing_support::PrepareQtTestProcess();
     testing::InitGoogleTest(&argc, argv);
-    std::optional<ui::TTeardownDeadline> teardownDeadline; // outlives the application
+    std::optional<app::TTeardownDeadline> teardownDeadline; // outlives the application
     QApplication application(argc, argv);
     const int status = RUN_ALL_TESTS();
     teardownDeadline.emplace(status);

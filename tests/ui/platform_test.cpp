@@ -1,9 +1,9 @@
-// The small platform layer under the Qt window: titles, the timer, and the deadline on the
-// toolkit's teardown.
+// The small platform layer under the Qt window, titles and the timer, and the deadline on
+// the toolkit's teardown that the program keeps.
+#include "app/qt/teardown_deadline.h"
 #include "tests/support/qt_test_environment.h"
 #include "ui/qt/platform/application_title.h"
 #include "ui/qt/platform/repeat_timer.h"
-#include "ui/qt/platform/teardown_deadline.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -50,23 +50,16 @@ TEST(ApplicationTitleTest, OfTheRunningProgramComesFromItsExecutable) {
     EXPECT_EQ(ui::ApplicationTitle(), "ui_tests");
 }
 
-TEST(TRepeatTimerTest, TimerThatCannotStartThrowsAndStillCountsAsOn) {
+TEST(TRepeatTimerTest, TimerThatCannotStartSaysSo) {
     // Qt starts no timer on a thread without an event loop of its own.
     testing_support::TQtWarningCapture qtWarnings;
-    std::string failure;
-    bool enabledAfterwards = false;
+    std::optional<bool> started;
     std::thread([&] {
         ui::TRepeatTimer timer(1000ms, [] {});
-        try {
-            timer.SetEnabled(true);
-        } catch (const std::exception& error) {
-            failure = error.what();
-        }
-        enabledAfterwards = timer.Enabled();
+        started = timer.Start();
     }).join();
 
-    EXPECT_EQ(failure, "Not enough timers available");
-    EXPECT_TRUE(enabledAfterwards);
+    EXPECT_EQ(started, false);
     // Qt's words for it change between versions.
     ASSERT_EQ(qtWarnings.Warnings().size(), 1);
     EXPECT_TRUE(qtWarnings.Warnings()[0].startsWith("QObject::startTimer: "))
@@ -84,12 +77,14 @@ TEST(TRepeatTimerTest, TickStillQueuedWhenTheTimerIsSwitchedOffIsDropped) {
         QObject::connect(qtTimer, &QTimer::timeout, &timer, [&] {
             if (!switchedOff) {
                 switchedOff = true;
-                timer.SetEnabled(false);
-                timer.SetEnabled(switchedBackOn);
+                timer.Stop();
+                if (switchedBackOn) {
+                    timer.Start();
+                }
                 qtTimer->stop();
             }
         });
-        timer.SetEnabled(true);
+        timer.Start();
         for (int i = 0; i < 50 && !switchedOff; ++i) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
@@ -106,7 +101,7 @@ TEST(TRepeatTimerTest, FirstTickComesOnePeriodAfterEnabling) {
     int ticks = 0;
     ui::TRepeatTimer timer(kPeriod, [&] { ++ticks; });
     const auto enabled = std::chrono::steady_clock::now();
-    timer.SetEnabled(true);
+    timer.Start();
     while (ticks == 0 && std::chrono::steady_clock::now() - enabled < 5s) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
@@ -132,7 +127,7 @@ TEST_P(TTeardownDeadlineTest, EndsTheProcessWithTheStatusOnlyWhenTheTeardownOutl
     EXPECT_EXIT(
         {
             {
-                ui::TTeardownDeadline deadline(3, 100ms);
+                app::TTeardownDeadline deadline(3, 100ms);
                 std::this_thread::sleep_for(GetParam().teardown);
             }
             std::this_thread::sleep_for(300ms); // well past the limit
@@ -153,7 +148,7 @@ TEST(TTeardownDeadlineWaitTest, EndsAsSoonAsTheTeardownIsOver) {
     // would keep every closed lanwake running that long, and whoever waits for it waiting.
     constexpr auto kLimit = 20s;
     const auto constructed = std::chrono::steady_clock::now();
-    { const ui::TTeardownDeadline deadline(3, kLimit); }
+    { const app::TTeardownDeadline deadline(3, kLimit); }
     EXPECT_LT(std::chrono::steady_clock::now() - constructed, kLimit / 2);
 }
 

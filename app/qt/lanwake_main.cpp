@@ -1,7 +1,7 @@
-#include "app/lanwake_main.h"
+#include "app/qt/lanwake_main.h"
 
+#include "app/qt/teardown_deadline.h"
 #include "ui/qt/form1.h"
-#include "ui/qt/platform/teardown_deadline.h"
 
 #include <QApplication>
 
@@ -30,7 +30,7 @@ int LanwakeMain([[maybe_unused]] int argc, char* argv[]) {
     // Qt's own options (-qwindowtitle, -reverse, -platform, ...) would change the window.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
-    std::optional<ui::TTeardownDeadline> teardownDeadline; // outlives the application
+    std::optional<app::TTeardownDeadline> teardownDeadline; // outlives the application
     QApplication application(qtArgc, qtArgv);
     ui::TForm1 form1;
     form1.show();

@@ -1,4 +1,4 @@
-#include "app/lanwake_main.h"
+#include "app/qt/lanwake_main.h"
 
 int main(int argc, char* argv[]) {
     return app::LanwakeMain(argc, argv);

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-namespace ui {
+namespace app {
 
 // Bounds the toolkit's teardown once the program's work is done: the process ends with the
 // program's status if the teardown, from construction to destruction, takes longer than
@@ -25,4 +25,4 @@ private:
     std::jthread watch_; // stopped and joined on destruction: the teardown is over in time
 };
 
-} // namespace ui
+} // namespace app

@@ -1,4 +1,4 @@
-#include "ui/qt/platform/teardown_deadline.h"
+#include "app/qt/teardown_deadline.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-namespace ui {
+namespace app {
 
 TTeardownDeadline::TTeardownDeadline(int status, std::chrono::milliseconds limit)
     : watch_([status, limit](const std::stop_token& teardownOver) {
@@ -20,4 +20,4 @@ TTeardownDeadline::TTeardownDeadline(int status, std::chrono::milliseconds limit
         }
     }) {}
 
-} // namespace ui
+} // namespace app
