@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace ui {
@@ -59,6 +60,8 @@ TForm1Behaviour::TForm1Behaviour(TForm1Frontend& frontend, wake::TSocketApi& soc
     , sockets_(sockets) {}
 
 void TForm1Behaviour::FormCreate() {
+    // The window starts in single mode.
+    frontend_.SetEdit2Enabled(false);
     SetButton1Caption("Send");
     frontend_.ShowAddressWarning(AddressHint(frontend_.Edit1Text()));
     SpokenHintDelayOver();
@@ -72,7 +75,7 @@ void TForm1Behaviour::CheckBox1Click() noexcept {
         } else {
             frontend_.SetEdit2Enabled(false);
             SetButton1Caption("Send");
-            frontend_.SetTimer1Enabled(false);
+            SetTimer1Enabled(false);
         }
     });
 }
@@ -81,19 +84,19 @@ void TForm1Behaviour::Button1Click() noexcept {
     RunEventHandler([this] {
         if (!frontend_.CheckBox1Checked()) {
             SendWakePacketForEdit1();
-        } else if (frontend_.Timer1Enabled()) {
+        } else if (timer1Enabled_) {
             SetButton1Caption("Start");
-            frontend_.SetTimer1Enabled(false);
+            SetTimer1Enabled(false);
         } else {
             SetButton1Caption("Stop");
-            frontend_.SetTimer1Enabled(true);
+            SetTimer1Enabled(true);
         }
     });
 }
 
 void TForm1Behaviour::Timer1Timer() noexcept {
     // A tick the desktop had already queued when the timer stopped.
-    if (!frontend_.Timer1Enabled()) {
+    if (!timer1Enabled_) {
         return;
     }
     if (const auto failure = FailureOf([this] { SendWakePacketForEdit1(); })) {
@@ -130,12 +133,24 @@ bool TForm1Behaviour::FormClose() noexcept {
     if (messageBoxOpen_ || errorBoxOpen_) {
         return false;
     }
-    frontend_.SetTimer1Enabled(false);
+    SetTimer1Enabled(false);
     return true;
 }
 
 void TForm1Behaviour::SetButton1Caption(std::string_view caption) {
     frontend_.SetButton1Caption(caption, Button1Help(caption));
+}
+
+void TForm1Behaviour::SetTimer1Enabled(bool enabled) {
+    if (enabled == timer1Enabled_) {
+        return;
+    }
+    timer1Enabled_ = enabled;
+    if (!enabled) {
+        frontend_.StopTimer1();
+    } else if (!frontend_.StartTimer1()) {
+        throw std::runtime_error("Not enough timers available");
+    }
 }
 
 void TForm1Behaviour::SendWakePacketForEdit1() {

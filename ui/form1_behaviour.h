@@ -23,11 +23,11 @@ public:
     // caption; none when empty.
     virtual void SetButton1Caption(std::string_view caption, std::string_view help) = 0;
 
-    // Timer1, at the window's repeat period: enabling it starts the period at that
-    // moment, so the first tick comes one period later. When the system gives no timer,
-    // enabling throws "Not enough timers available", and the timer still counts as enabled.
-    virtual bool Timer1Enabled() const = 0;
-    virtual void SetTimer1Enabled(bool enabled) = 0;
+    // Timer1's ticks, at the window's repeat period: starting them starts the period at
+    // that moment, so the first tick comes one period later. Returns false when the system
+    // gives no timer.
+    virtual bool StartTimer1() = 0;
+    virtual void StopTimer1() = 0;
 
     // Starts the pause after which the window calls SpokenHintDelayOver, from the
     // beginning when it is already running.
@@ -70,7 +70,8 @@ public:
     TForm1Behaviour(const TForm1Behaviour&) = delete;
     TForm1Behaviour& operator=(const TForm1Behaviour&) = delete;
 
-    // Once the window's controls exist: Button1's help and what the address field tells.
+    // Once the window's controls exist: their first state, Button1's help and what the
+    // address field tells.
     void FormCreate();
 
     void CheckBox1Click() noexcept;
@@ -84,8 +85,14 @@ public:
     // with it: no tick follows.
     bool FormClose() noexcept;
 
+    // Whether Timer1 is on: in repeat mode, whether the window is sending. A timer the
+    // system refused counts as on, so that the next click of Button1 stops it.
+    bool Timer1Enabled() const { return timer1Enabled_; }
+
 private:
     void SetButton1Caption(std::string_view caption);
+    // Throws "Not enough timers available" when the system gives no timer.
+    void SetTimer1Enabled(bool enabled);
     void SendWakePacketForEdit1();
     // Shows the failure in the standard error box, unless an error box is open already.
     void ShowFailure(std::string_view message) noexcept;
@@ -94,6 +101,7 @@ private:
     TForm1Frontend& frontend_;
     wake::TSocketApi& sockets_;
     std::string spokenAddressHint_;
+    bool timer1Enabled_ = false;
     bool messageBoxOpen_ = false;
     bool errorBoxOpen_ = false;
 };

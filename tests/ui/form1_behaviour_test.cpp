@@ -42,12 +42,13 @@ class TFakeForm1 final : public ui::TForm1Frontend {
 public:
     std::string edit1 = "00-1b-21-3a-4f-5c";
     bool checkBox1 = false;
-    bool edit2Enabled = false;
-    std::string caption = "Send";
+    bool edit2Enabled = true; // as a toolkit makes a field
+    std::string caption = "Button1";
     std::string help;
-    bool timer1 = false;
-    // Runs as the timer is enabled: the system may refuse it.
-    std::function<void()> startTimer = [] {
+    bool timer1 = false; // whether the system's timer runs
+    // What the system does when asked for a timer: true when it gives one.
+    std::function<bool()> startTimer = [] {
+        return true;
     };
     std::optional<std::chrono::milliseconds> spokenHintDelay;
     std::string warning;
@@ -63,13 +64,11 @@ public:
         caption = newCaption;
         help = newHelp;
     }
-    bool Timer1Enabled() const override { return timer1; }
-    void SetTimer1Enabled(bool enabled) override {
-        timer1 = enabled;
-        if (enabled) {
-            startTimer();
-        }
+    bool StartTimer1() override {
+        timer1 = startTimer();
+        return timer1;
     }
+    void StopTimer1() override { timer1 = false; }
     void StartSpokenHintDelay(std::chrono::milliseconds delay) override { spokenHintDelay = delay; }
     void ShowAddressWarning(std::string_view hint) override { warning = hint; }
     void SetSpokenAddressHint(std::string_view text) override { spoken.emplace_back(text); }
@@ -136,7 +135,7 @@ protected:
             std::count(sockets_.calls.begin(), sockets_.calls.end(), SocketCall::SendTo));
     }
     WindowState State() const {
-        return {form_.checkBox1, form_.caption, form_.edit2Enabled, form_.timer1};
+        return {form_.checkBox1, form_.caption, form_.edit2Enabled, behaviour_.Timer1Enabled()};
     }
 
     TFakeForm1 form_;
@@ -171,6 +170,7 @@ TEST_P(Form1BehaviourTransitionTest, ClicksLeadToTheStateItsHelpAndItsSends) {
         click == 'c' ? ClickCheckBox1() : behaviour_.Button1Click();
     }
     EXPECT_EQ(State(), GetParam().expected);
+    EXPECT_EQ(form_.timer1, GetParam().expected.timerEnabled) << "the system's timer";
     EXPECT_EQ(form_.help, GetParam().help);
     EXPECT_EQ(Sent(), GetParam().sent);
     EXPECT_TRUE(form_.boxes.empty());
@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Form1BehaviourTest, RefusedTimerReportsNotEnoughTimersAndTheNextClickStops) {
     form_.startTimer = [] {
-        throw std::runtime_error("Not enough timers available");
+        return false;
     };
     StartRepeating();
     EXPECT_EQ(form_.boxes, (std::vector<Box>{{"error", "Not enough timers available.", 0}}));
@@ -297,10 +297,11 @@ TEST_F(Form1BehaviourTest, RefusedTimerReportsNotEnoughTimersAndTheNextClickStop
 
     behaviour_.Button1Click();
     EXPECT_EQ(State(), kRepeatStopped);
+    EXPECT_EQ(form_.boxes.size(), 1u);
 }
 
 TEST_F(Form1BehaviourTest, FailureThatIsNoExceptionStillReadsInTheErrorBox) {
-    form_.startTimer = [] {
+    form_.startTimer = []() -> bool {
         throw 42;
     };
     StartRepeating();

@@ -90,6 +90,9 @@ protected:
     QCheckBox* CheckBox1() { return Find<QCheckBox>("CheckBox1"); }
     QLineEdit* Edit2() { return Find<QLineEdit>("Edit2"); }
     ui::TRepeatTimer* Timer1() { return Find<ui::TRepeatTimer>("Timer1"); }
+    // The Qt timer behind Timer1. Qt counts a timer it refused as active. A slot connected
+    // to it runs once the tick of its timeout is queued, before the tick itself runs.
+    QTimer* RepeatQtTimer() { return Timer1()->findChild<QTimer*>(); }
 
     // A click on the control's text, or on the check box's box.
     void Click(QWidget* control) {
@@ -104,7 +107,7 @@ protected:
 
     WindowState State() {
         return {CheckBox1()->isChecked(), Button1()->text(), Edit2()->isEnabled(),
-                Timer1()->Enabled()};
+                RepeatQtTimer()->isActive()};
     }
 
     ui::TForm1 form_;
@@ -444,10 +447,6 @@ protected:
         QObject::connect(RepeatQtTimer(), &QTimer::timeout, [this] { ++timeouts_; });
     }
 
-    // The Qt timer behind Timer1. A slot connected to it here runs once the tick of its
-    // timeout is queued, before the tick itself runs.
-    QTimer* RepeatQtTimer() { return Timer1()->findChild<QTimer*>(); }
-
     std::size_t Received() const { return log_->Count(); }
     Datagram Nth(std::size_t index) const { return log_->Nth(index); }
 
@@ -745,7 +744,7 @@ TEST_F(Form1OwnPeriodTest, CloseUnderAnOpenBoxIsIgnoredAndWorksOnceTheBoxIsClose
     testing_support::AfterItsLastFrame(form_,
                                        [this] { testing_support::CloseAsTheDesktopDoes(form_); });
     EXPECT_TRUE(WaitUntil([this] { return form_.isHidden(); }, 5s));
-    EXPECT_FALSE(Timer1()->Enabled());
+    EXPECT_FALSE(RepeatQtTimer()->isActive());
 }
 
 // Some compositors (labwc) give the keyboard to the window under an open box when the

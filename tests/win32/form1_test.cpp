@@ -7,6 +7,7 @@
 #include "tests/support/udp_receiver.h"
 #include "tests/win32/support/accessibility.h"
 #include "tests/win32/support/message_box_watcher.h"
+#include "tests/win32/support/refused_buttons.h"
 #include "tests/win32/support/window_messages.h"
 #include "ui/win32/form1.h"
 #include "ui/win32/platform/application_title.h"
@@ -55,8 +56,9 @@ const WindowState kRepeatRunning{true, L"Stop", true};
 class Form1Test : public testing::Test {
 protected:
     explicit Form1Test(std::chrono::milliseconds repeatPeriod = Form1::kRepeatPeriod,
-                       wake::TSocketApi& sockets = wake::SystemSockets())
-        : form_(repeatPeriod, sockets) {}
+                       wake::TSocketApi& sockets = wake::SystemSockets(),
+                       ui::TTimerApi& timers = ui::SystemTimers())
+        : form_(repeatPeriod, sockets, timers) {}
 
     void SetUp() override {
         ::ShowWindow(Window(), SW_SHOW);
@@ -158,29 +160,9 @@ TEST_F(Form1Test, LayoutHasTheFixedGeometryTextsAndTabOrderScaledToTheScreen) {
     EXPECT_EQ(tabRound(), (std::vector<HWND>{Button1(), CheckBox1(), Edit2(), Edit1()}));
 }
 
-// While it lives, Windows refuses to make push buttons and check boxes on this thread.
-class TButtonsRefused {
-public:
-    TButtonsRefused()
-        : hook_(::SetWindowsHookExW(WH_CBT, Refuse, nullptr, ::GetCurrentThreadId())) {}
-    ~TButtonsRefused() { ::UnhookWindowsHookEx(hook_); }
-    TButtonsRefused(const TButtonsRefused&) = delete;
-    TButtonsRefused& operator=(const TButtonsRefused&) = delete;
-
-private:
-    static LRESULT CALLBACK Refuse(int code, WPARAM wParam, LPARAM lParam) {
-        if (code == HCBT_CREATEWND && ClassOf(reinterpret_cast<HWND>(wParam)) == L"Button") {
-            return 1;
-        }
-        return ::CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-
-    HHOOK hook_;
-};
-
 TEST(Form1CreationTest, WindowWhoseControlsCannotBeMadeIsNotLeftBehind) {
     {
-        const TButtonsRefused refused;
+        const testing_support::TForm1ButtonsRefused refused;
         EXPECT_THROW(Form1 form, std::system_error);
     }
     EXPECT_EQ(::FindWindowW(L"TForm1", nullptr), nullptr) << "the window made before the failure";
@@ -191,6 +173,101 @@ TEST(Form1CreationTest, WindowWhoseControlsCannotBeMadeIsNotLeftBehind) {
 TEST_F(Form1Test, RunsAtTheDensityTheScreenIsSetTo) {
     const char* expected = std::getenv("LANWAKE_EXPECTED_DPI");
     EXPECT_EQ(::GetDpiForWindow(Window()), expected != nullptr ? std::stoul(expected) : 96u);
+}
+
+TEST_F(Form1Test, MovedToAScreenOfAnotherDensityItScalesToThatOne) {
+    // Windows tells a window that its screen's density changed, with the frame it suggests
+    // for it; Wine never does.
+    const UINT dpi = ::GetDpiForWindow(Window()) == 192 ? 96 : 192;
+    const auto scaled = [dpi](int designPixels) {
+        return ::MulDiv(designPixels, dpi, 96);
+    };
+    RECT frame{0, 0, scaled(366), scaled(92)};
+    ::AdjustWindowRectExForDpi(&frame, ::GetWindowLongW(Window(), GWL_STYLE), FALSE, 0, dpi);
+    ::OffsetRect(&frame, 40 - frame.left, 40 - frame.top);
+    ::SendMessageW(Window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&frame));
+
+    EXPECT_EQ(Bounds(Edit1()), (Edges{scaled(8), scaled(8), scaled(209), scaled(29)}));
+    EXPECT_EQ(Bounds(Button1()), (Edges{scaled(224), scaled(8), scaled(313), scaled(73)}));
+    EXPECT_EQ(Bounds(CheckBox1()), (Edges{scaled(8), scaled(48), scaled(97), scaled(73)}));
+    EXPECT_EQ(Bounds(Edit2()), (Edges{scaled(120), scaled(48), scaled(209), scaled(69)}));
+    for (const HWND control : {Edit1(), Button1(), CheckBox1(), Edit2()}) {
+        LOGFONTW font{};
+        ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)),
+                     sizeof font, &font);
+        EXPECT_EQ(font.lfHeight, -scaled(11)) << ClassOf(control);
+    }
+}
+
+TEST_F(Form1Test, EscapeInTheWindowClosesNothingAndChangesNothing) {
+    // Escape comes to a window whose keys work as a dialog's as a Cancel command.
+    Click(CheckBox1());
+    for (const HWND control : {Edit1(), Button1(), CheckBox1(), Edit2()}) {
+        ::SetFocus(control);
+        PressKey(VK_ESCAPE);
+        testing_support::ProcessMessagesFor(50ms);
+        ASSERT_TRUE(::IsWindow(Window())) << "Escape on " << ui::Utf8Text(ui::WindowText(control));
+        EXPECT_EQ(State(), kRepeatStopped);
+        EXPECT_EQ(::GetFocus(), control);
+    }
+}
+
+// Windows' timer calls, passed on to Windows and noted; or refused.
+class TRecordingTimers final : public ui::TTimerApi {
+public:
+    struct Started {
+        UINT elapse;
+        ULONG tolerance;
+    };
+    std::vector<Started> started;
+    int killed = 0;
+    bool refuse = false;
+
+    bool SetCoalescableTimer(HWND window, UINT_PTR id, UINT elapse, ULONG tolerance) override {
+        started.push_back({elapse, tolerance});
+        return !refuse && ui::SystemTimers().SetCoalescableTimer(window, id, elapse, tolerance);
+    }
+    void KillTimer(HWND window, UINT_PTR id) override {
+        ++killed;
+        ui::SystemTimers().KillTimer(window, id);
+    }
+};
+
+struct TRecordedTimers {
+    TRecordingTimers timers_;
+};
+
+class Form1TimerTest : protected TRecordedTimers, public Form1Test {
+protected:
+    Form1TimerTest()
+        : Form1Test(Form1::kRepeatPeriod, wake::SystemSockets(), timers_) {}
+};
+
+TEST_F(Form1TimerTest, StartAsksForTicksASecondApartThatWindowsMayNotShift) {
+    Click(CheckBox1());
+    Click(Button1());
+    ASSERT_EQ(timers_.started.size(), 1u);
+    EXPECT_EQ(timers_.started[0].elapse, 1000u);
+    EXPECT_EQ(timers_.started[0].tolerance, static_cast<ULONG>(TIMERV_NO_COALESCING));
+    Click(Button1());
+    EXPECT_EQ(timers_.killed, 1);
+    EXPECT_EQ(State(), kRepeatStopped);
+}
+
+TEST_F(Form1TimerTest, RefusedTimerReportsNotEnoughTimersAndTheNextClickStops) {
+    TMessageBoxWatcher boxes;
+    timers_.refuse = true;
+    Click(CheckBox1());
+    Click(Button1());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, L"Not enough timers available.");
+    EXPECT_TRUE(boxes.Boxes()[0].errorIcon);
+    EXPECT_EQ(State(), kRepeatRunning) << "the caption reads Stop and the timer counts as on";
+
+    Click(Button1());
+    EXPECT_EQ(State(), kRepeatStopped);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(timers_.started.size(), 1u);
 }
 
 struct TransitionCase {

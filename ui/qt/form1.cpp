@@ -65,7 +65,7 @@ template <typename Control> Control* Create(const layout::TControl& control, QWi
 
 } // namespace
 
-TForm1::TForm1(std::chrono::milliseconds repeatPeriod, QWidget* parent)
+TForm1::TForm1(std::chrono::milliseconds repeatPeriod, wake::TSocketApi& sockets, QWidget* parent)
     : QWidget(parent)
     , Edit1(Create<QLineEdit>(layout::kEdit1, this))
     , Button1(Create<QPushButton>(layout::kButton1, this))
@@ -74,7 +74,7 @@ TForm1::TForm1(std::chrono::milliseconds repeatPeriod, QWidget* parent)
     , Timer1(
           repeatPeriod, [this] { behaviour_.Timer1Timer(); }, this)
     , addressWarning_(Edit1->addAction(QIcon(), QLineEdit::TrailingPosition))
-    , behaviour_(*this) {
+    , behaviour_(*this, sockets) {
     AnnounceAsWindow(staticMetaObject);
     setObjectName(ToQString(layout::kCaption));
     setWindowTitle(ToQString(layout::kCaption));
@@ -85,7 +85,6 @@ TForm1::TForm1(std::chrono::milliseconds repeatPeriod, QWidget* parent)
     setWindowIcon(WindowIcon());
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Button1->setAutoDefault(true);
-    Edit2->setEnabled(false);
     for (std::size_t i = 1; i < layout::kTabOrder.size(); ++i) {
         setTabOrder(findChild<QWidget*>(ToQString(layout::kTabOrder[i - 1]->name)),
                     findChild<QWidget*>(ToQString(layout::kTabOrder[i]->name)));
@@ -133,12 +132,12 @@ void TForm1::SetButton1Caption(std::string_view caption, std::string_view help) 
     SpeakChangeOfFocusedControl(*Button1, ToQString(caption));
 }
 
-bool TForm1::Timer1Enabled() const {
-    return Timer1.Enabled();
+bool TForm1::StartTimer1() {
+    return Timer1.Start();
 }
 
-void TForm1::SetTimer1Enabled(bool enabled) {
-    Timer1.SetEnabled(enabled);
+void TForm1::StopTimer1() {
+    Timer1.Stop();
 }
 
 void TForm1::StartSpokenHintDelay(std::chrono::milliseconds delay) {

@@ -25,7 +25,7 @@ public:
     static constexpr std::chrono::milliseconds kSpokenHintDelay = TForm1Behaviour::kSpokenHintDelay;
 
     explicit TForm1(std::chrono::milliseconds repeatPeriod = kRepeatPeriod,
-                    QWidget* parent = nullptr);
+                    wake::TSocketApi& sockets = wake::SystemSockets(), QWidget* parent = nullptr);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -35,8 +35,8 @@ private:
     bool CheckBox1Checked() const override;
     void SetEdit2Enabled(bool enabled) override;
     void SetButton1Caption(std::string_view caption, std::string_view help) override;
-    bool Timer1Enabled() const override;
-    void SetTimer1Enabled(bool enabled) override;
+    bool StartTimer1() override;
+    void StopTimer1() override;
     void StartSpokenHintDelay(std::chrono::milliseconds delay) override;
     void ShowAddressWarning(std::string_view hint) override;
     void SetSpokenAddressHint(std::string_view spoken) override;

@@ -8,7 +8,9 @@
 
 #include <commctrl.h>
 
-#include <stdexcept>
+#include <algorithm>
+#include <array>
+
 #include <system_error>
 
 namespace ui {
@@ -22,6 +24,27 @@ constexpr wchar_t kClassName[] = L"TForm1";
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
 enum TimerId : UINT_PTR { kTimer1 = 1, kSpokenHintDelay, kCompleteCreation };
+
+// Each control of the layout as Win32 makes it.
+struct TControlClass {
+    const layout::TControl* layout;
+    TForm1::ControlId id;
+    const wchar_t* className;
+    DWORD style;
+    DWORD extendedStyle;
+};
+
+constexpr std::array<TControlClass, 4> kControls{{
+    {&layout::kEdit1, TForm1::kEdit1, WC_EDITW, ES_AUTOHSCROLL, WS_EX_CLIENTEDGE},
+    {&layout::kButton1, TForm1::kButton1, WC_BUTTONW, BS_PUSHBUTTON, 0},
+    {&layout::kCheckBox1, TForm1::kCheckBox1, WC_BUTTONW, BS_AUTOCHECKBOX, 0},
+    {&layout::kEdit2, TForm1::kEdit2, WC_EDITW, ES_AUTOHSCROLL, WS_EX_CLIENTEDGE},
+}};
+
+const TControlClass& ClassOf(const layout::TControl* control) {
+    return *std::find_if(kControls.begin(), kControls.end(),
+                         [control](const TControlClass& entry) { return entry.layout == control; });
+}
 
 // The warning sign, in pixels at the design density, and its space from the field's edge.
 constexpr int kWarningSize = 16;
@@ -66,8 +89,9 @@ void MoveTo(HWND control, const RECT& bounds) {
 
 } // namespace
 
-TForm1::TForm1(std::chrono::milliseconds repeatPeriod, wake::TSocketApi& sockets)
+TForm1::TForm1(std::chrono::milliseconds repeatPeriod, wake::TSocketApi& sockets, TTimerApi& timers)
     : repeatPeriod_(repeatPeriod)
+    , timers_(timers)
     , behaviour_(*this, sockets) {
     RegisterWindowClass(WindowProcedure);
     dpi_ = ::GetDpiForSystem();
@@ -149,7 +173,7 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case DM_GETDEFID:
         // Enter presses the button that has the focus, as in a dialog box; elsewhere it
         // presses nothing.
-        if (::GetFocus() == Button1) {
+        if (::GetFocus() == Button1()) {
             return MAKELRESULT(kButton1, DC_HASDEFID);
         }
         return 0;
@@ -185,7 +209,7 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_SETFOCUS:
-        ::SetFocus(::IsWindow(focusedControl_) ? focusedControl_ : Edit1);
+        ::SetFocus(::IsWindow(focusedControl_) ? focusedControl_ : Edit1());
         return 0;
     case WM_CLOSE:
         if (behaviour_.FormClose()) {
@@ -228,25 +252,17 @@ void TForm1::CreateControls() {
         ::SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
         return handle;
     };
-    const auto control = [&](const wchar_t* className, const layout::TControl& control, DWORD style,
-                             DWORD extendedStyle, int id) {
-        return create(className, control.text, WS_VISIBLE | WS_TABSTOP | style, extendedStyle,
-                      ScaledRect(control.bounds, dpi_), id);
-    };
-    // Screen readers name a text field by the label just before it among the window's
-    // controls; these labels are not shown, as the layout has none.
-    const auto label = [&](const layout::TControl& control) {
-        create(WC_STATICW, control.accessibleName, SS_LEFT | SS_NOPREFIX, 0, {}, -1);
-    };
-
-    // In the order Tab goes through them, which is the order of their making.
-    label(layout::kEdit1);
-    Edit1 = control(WC_EDITW, layout::kEdit1, ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kEdit1);
-    Button1 = control(WC_BUTTONW, layout::kButton1, BS_PUSHBUTTON, 0, kButton1);
-    CheckBox1 = control(WC_BUTTONW, layout::kCheckBox1, BS_AUTOCHECKBOX, 0, kCheckBox1);
-    label(layout::kEdit2);
-    Edit2 =
-        control(WC_EDITW, layout::kEdit2, ES_AUTOHSCROLL | WS_DISABLED, WS_EX_CLIENTEDGE, kEdit2);
+    // In the order Tab goes through them, which is the order of their making. Screen
+    // readers name a text field by the label just before it among the window's controls;
+    // these labels are not shown, as the layout has none.
+    for (const layout::TControl* layoutControl : layout::kTabOrder) {
+        const TControlClass& control = ClassOf(layoutControl);
+        if (control.className == std::wstring_view(WC_EDITW)) {
+            create(WC_STATICW, layoutControl->accessibleName, SS_LEFT | SS_NOPREFIX, 0, {}, -1);
+        }
+        create(control.className, layoutControl->text, WS_VISIBLE | WS_TABSTOP | control.style,
+               control.extendedStyle, ScaledRect(layoutControl->bounds, dpi_), control.id);
+    }
     // Inside the address field's right end, drawn above it; shown for a malformed address.
     addressWarning_ = create(WC_STATICW, "", SS_OWNERDRAW | SS_NOTIFY, 0, AddressWarningBounds(),
                              kAddressWarning);
@@ -255,11 +271,11 @@ void TForm1::CreateControls() {
 
 void TForm1::Annotate() {
     annotations_.emplace();
-    annotations_->SetName(CheckBox1, WideText(layout::kCheckBox1.accessibleName));
-    annotations_->SetDescription(CheckBox1, WideText(layout::kCheckBox1.accessibleDescription));
-    annotations_->SetDescription(Edit2, WideText(layout::kEdit2.accessibleDescription));
-    annotations_->SetDescription(Button1, button1Help_);
-    annotations_->SetDescription(Edit1, spokenAddressHint_);
+    annotations_->SetName(CheckBox1(), WideText(layout::kCheckBox1.accessibleName));
+    annotations_->SetDescription(CheckBox1(), WideText(layout::kCheckBox1.accessibleDescription));
+    annotations_->SetDescription(Edit2(), WideText(layout::kEdit2.accessibleDescription));
+    annotations_->SetDescription(Button1(), button1Help_);
+    annotations_->SetDescription(Edit1(), spokenAddressHint_);
 }
 
 void TForm1::CreateToolTips() {
@@ -268,7 +284,7 @@ void TForm1::CreateToolTips() {
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
                                   ::GetModuleHandleW(nullptr), nullptr);
     ::SendMessageW(toolTips_, TTM_SETMAXTIPWIDTH, 0, Scaled(320));
-    for (const HWND control : {Edit1, Button1, CheckBox1, Edit2, addressWarning_}) {
+    for (const HWND control : {Edit1(), Button1(), CheckBox1(), Edit2(), addressWarning_}) {
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -280,20 +296,16 @@ void TForm1::CreateToolTips() {
 }
 
 std::wstring TForm1::ToolTipText(HWND control) const {
-    if (control == Button1) {
+    if (control == Button1()) {
         return button1Help_;
     }
     if (control == addressWarning_) {
         return WindowText(addressWarning_);
     }
-    for (const auto& [handle, layoutControl] :
-         {std::pair{Edit1, &layout::kEdit1}, std::pair{CheckBox1, &layout::kCheckBox1},
-          std::pair{Edit2, &layout::kEdit2}}) {
-        if (control == handle) {
-            return WideText(layoutControl->toolTip);
-        }
-    }
-    return {};
+    const int id = ::GetDlgCtrlID(control);
+    const auto entry = std::find_if(kControls.begin(), kControls.end(),
+                                    [id](const TControlClass& entry) { return entry.id == id; });
+    return entry == kControls.end() ? std::wstring() : WideText(entry->layout->toolTip);
 }
 
 int TForm1::Scaled(int designPixels) const {
@@ -336,10 +348,8 @@ void TForm1::ScaleToDpi() {
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
     }
     font_ = std::move(font);
-    for (const auto& [handle, control] :
-         {std::pair{Edit1, &layout::kEdit1}, std::pair{Button1, &layout::kButton1},
-          std::pair{CheckBox1, &layout::kCheckBox1}, std::pair{Edit2, &layout::kEdit2}}) {
-        MoveTo(handle, ScaledRect(control->bounds, dpi_));
+    for (const TControlClass& control : kControls) {
+        MoveTo(Control(control.id), ScaledRect(control.layout->bounds, dpi_));
     }
     MoveTo(addressWarning_, AddressWarningBounds());
     KeepEdit1TextClearOfTheWarning();
@@ -357,44 +367,34 @@ void TForm1::DrawAddressWarning(const DRAWITEMSTRUCT& item) const {
 }
 
 std::string TForm1::Edit1Text() const {
-    return Latin1Bytes(Utf16View(WindowText(Edit1)));
+    return Latin1Bytes(Utf16View(WindowText(Edit1())));
 }
 
 bool TForm1::CheckBox1Checked() const {
-    return ::SendMessageW(CheckBox1, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return ::SendMessageW(CheckBox1(), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void TForm1::SetEdit2Enabled(bool enabled) {
-    ::EnableWindow(Edit2, enabled ? TRUE : FALSE);
+    ::EnableWindow(Edit2(), enabled ? TRUE : FALSE);
 }
 
 void TForm1::SetButton1Caption(std::string_view caption, std::string_view help) {
-    ::SetWindowTextW(Button1, WideText(caption).c_str());
+    ::SetWindowTextW(Button1(), WideText(caption).c_str());
     button1Help_ = WideText(help);
     if (annotations_) {
-        annotations_->SetDescription(Button1, button1Help_);
+        annotations_->SetDescription(Button1(), button1Help_);
     }
 }
 
-bool TForm1::Timer1Enabled() const {
-    return timer1Enabled_;
-}
-
-void TForm1::SetTimer1Enabled(bool enabled) {
-    if (enabled == timer1Enabled_) {
-        return;
-    }
-    timer1Enabled_ = enabled;
-    if (!enabled) {
-        ::KillTimer(window_, kTimer1);
-        return;
-    }
+bool TForm1::StartTimer1() {
     // Windows may let a timer's ticks drift to save power; a wake-up every second should
     // be a second apart.
-    if (::SetCoalescableTimer(window_, kTimer1, static_cast<UINT>(repeatPeriod_.count()), nullptr,
-                              TIMERV_NO_COALESCING) == 0) {
-        throw std::runtime_error("Not enough timers available");
-    }
+    return timers_.SetCoalescableTimer(window_, kTimer1, static_cast<UINT>(repeatPeriod_.count()),
+                                       TIMERV_NO_COALESCING);
+}
+
+void TForm1::StopTimer1() {
+    timers_.KillTimer(window_, kTimer1);
 }
 
 void TForm1::StartSpokenHintDelay(std::chrono::milliseconds delay) {
@@ -412,15 +412,15 @@ void TForm1::ShowAddressWarning(std::string_view hint) {
 void TForm1::KeepEdit1TextClearOfTheWarning() const {
     const int margin =
         ::IsWindowVisible(addressWarning_) ? Scaled(kWarningSize + kWarningMargin) : 0;
-    ::SendMessageW(Edit1, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, margin));
+    ::SendMessageW(Edit1(), EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, margin));
 }
 
 void TForm1::SetSpokenAddressHint(std::string_view spoken) {
     spokenAddressHint_ = WideText(spoken);
     if (annotations_) {
-        annotations_->SetDescription(Edit1, spokenAddressHint_);
+        annotations_->SetDescription(Edit1(), spokenAddressHint_);
     }
-    SpeakChangeOfFocusedControl(Edit1, spokenAddressHint_);
+    SpeakChangeOfFocusedControl(Edit1(), spokenAddressHint_);
 }
 
 void TForm1::ShowMessage(std::string_view text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/form1_behaviour.h"
+#include "ui/win32/platform/timer_api.h"
 #include "ui/win32/platform/window_accessibility.h"
 
 #include <windows.h>
@@ -26,7 +27,8 @@ public:
 
     // Throws std::system_error when Windows does not make the window.
     explicit TForm1(std::chrono::milliseconds repeatPeriod = kRepeatPeriod,
-                    wake::TSocketApi& sockets = wake::SystemSockets());
+                    wake::TSocketApi& sockets = wake::SystemSockets(),
+                    TTimerApi& timers = SystemTimers());
     ~TForm1() override;
 
     TForm1(const TForm1&) = delete;
@@ -44,6 +46,11 @@ private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    HWND Control(ControlId id) const { return ::GetDlgItem(window_, id); }
+    HWND Edit1() const { return Control(kEdit1); }
+    HWND Button1() const { return Control(kButton1); }
+    HWND CheckBox1() const { return Control(kCheckBox1); }
+    HWND Edit2() const { return Control(kEdit2); }
     void HandleCommand(int control, int notification);
     TFont CreateWindowFont() const;
     void CreateControls();
@@ -62,8 +69,8 @@ private:
     bool CheckBox1Checked() const override;
     void SetEdit2Enabled(bool enabled) override;
     void SetButton1Caption(std::string_view caption, std::string_view help) override;
-    bool Timer1Enabled() const override;
-    void SetTimer1Enabled(bool enabled) override;
+    bool StartTimer1() override;
+    void StopTimer1() override;
     void StartSpokenHintDelay(std::chrono::milliseconds delay) override;
     void ShowAddressWarning(std::string_view hint) override;
     void SetSpokenAddressHint(std::string_view spoken) override;
@@ -71,11 +78,8 @@ private:
     void ShowErrorBox(std::string_view text) override;
 
     const std::chrono::milliseconds repeatPeriod_;
+    TTimerApi& timers_;
     HWND window_ = nullptr;
-    HWND Edit1 = nullptr;
-    HWND Button1 = nullptr;
-    HWND CheckBox1 = nullptr;
-    HWND Edit2 = nullptr;
     HWND addressWarning_ = nullptr;
     HWND toolTips_ = nullptr;
     HWND focusedControl_ = nullptr; // while the window is inactive
@@ -83,8 +87,7 @@ private:
     TFont font_;
     std::wstring button1Help_;
     std::wstring toolTipText_; // of the tip showing now
-    bool timer1Enabled_ = false;
-    bool created_ = false; // the controls' notifications count from then on
+    bool created_ = false;     // the controls' notifications count from then on
     std::wstring spokenAddressHint_;
     std::optional<TAccessibleAnnotations> annotations_;
     TForm1Behaviour behaviour_;

@@ -4,8 +4,8 @@
 
 namespace ui {
 
-// The caption of every message box: the executable's file name up to its first ".",
-// with every character after the first in lower case ("LanWake.bin" gives "Lanwake").
+// The caption of every message box (ui/message_box_rules.h) for the executable at
+// executablePath.
 QString ApplicationTitle(const QString& executablePath);
 
 // The title of the running program.

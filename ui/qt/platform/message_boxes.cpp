@@ -1,5 +1,6 @@
 #include "ui/qt/platform/message_boxes.h"
 
+#include "ui/message_box_rules.h"
 #include "ui/qt/platform/application_title.h"
 
 #include <QApplication>
@@ -17,14 +18,6 @@ void CentreOnScreen(QMessageBox& box) {
     }
     box.adjustSize();
     box.move(screen->availableGeometry().center() - box.rect().center());
-}
-
-QWidget* OwnerOfABoxFor(QWidget* window) {
-    if (window == nullptr) {
-        return nullptr;
-    }
-    QWidget* openBox = QApplication::activeModalWidget();
-    return openBox != nullptr ? openBox : window;
 }
 
 // Some compositors (labwc, that of Raspberry Pi OS) give the keyboard to a window the box
@@ -45,7 +38,8 @@ void KeepTheKeyboard(QMessageBox& box) {
 }
 
 void ExecOkBox(QWidget* window, QMessageBox::Icon icon, const QString& text, bool centred) {
-    QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::Ok, OwnerOfABoxFor(window));
+    QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::Ok,
+                    OwnerOfABox(window, QApplication::activeModalWidget()));
     KeepTheKeyboard(box);
     // Screen readers name the box with its text: they read a box's labels only when they
     // are not part of its name, and Orca 48 only those of three words or more ("p" is one).

@@ -1,6 +1,5 @@
 #include "ui/qt/platform/repeat_timer.h"
 
-#include <stdexcept>
 #include <utility>
 
 namespace ui {
@@ -22,25 +21,20 @@ TRepeatTimer::TRepeatTimer(std::chrono::milliseconds period, std::function<void(
     });
 }
 
-void TRepeatTimer::SetEnabled(bool enabled) {
-    if (enabled == enabled_) {
-        return;
-    }
-    enabled_ = enabled;
-    if (!enabled) {
-        timer_.stop();
-        return;
-    }
+bool TRepeatTimer::Start() {
     ++generation_;
     timer_.start();
     // Qt reports a refused timer only as id 0; isActive() is true all the same.
-    if (timer_.timerId() <= 0) {
-        throw std::runtime_error("Not enough timers available");
-    }
+    return timer_.timerId() > 0;
+}
+
+void TRepeatTimer::Stop() {
+    ++generation_;
+    timer_.stop();
 }
 
 void TRepeatTimer::DispatchTick(std::uint64_t generation) {
-    if (enabled_ && generation == generation_) {
+    if (generation == generation_) {
         onTick_();
     }
 }

@@ -1,19 +1,21 @@
 #include "ui/win32/platform/application_title.h"
 
+#include "ui/message_box_rules.h"
+
 #include <windows.h>
 
 namespace ui {
 
 std::wstring ApplicationTitle(std::wstring_view executablePath) {
     const std::size_t folderEnd = executablePath.find_last_of(L"\\/");
-    std::wstring_view fileName = folderEnd == std::wstring_view::npos
-                                     ? executablePath
-                                     : executablePath.substr(folderEnd + 1);
-    std::wstring title(fileName.substr(0, fileName.find(L'.')));
-    if (title.size() > 1) {
-        ::CharLowerBuffW(title.data() + 1, static_cast<DWORD>(title.size() - 1));
-    }
-    return title;
+    const std::wstring_view fileName = folderEnd == std::wstring_view::npos
+                                           ? executablePath
+                                           : executablePath.substr(folderEnd + 1);
+    return ApplicationTitle(fileName, [](std::wstring_view text) {
+        std::wstring lower(text);
+        ::CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
+        return lower;
+    });
 }
 
 std::wstring ApplicationTitle() {

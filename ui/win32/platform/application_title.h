@@ -5,9 +5,8 @@
 
 namespace ui {
 
-// The caption of every message box: the executable's file name up to its first ".",
-// with every character after the first in lower case ("C:\Tools\LanWake.exe" gives
-// "Lanwake").
+// The caption of every message box (ui/message_box_rules.h) for the executable at
+// executablePath.
 std::wstring ApplicationTitle(std::wstring_view executablePath);
 
 // The title of the running program.

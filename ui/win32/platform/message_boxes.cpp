@@ -1,5 +1,6 @@
 #include "ui/win32/platform/message_boxes.h"
 
+#include "ui/message_box_rules.h"
 #include "ui/win32/platform/application_title.h"
 
 #include <string>
@@ -12,13 +13,6 @@ namespace {
 std::vector<HWND>& OpenBoxes() {
     static std::vector<HWND> boxes;
     return boxes;
-}
-
-HWND OwnerOfABoxFor(HWND window) {
-    if (window == nullptr || OpenBoxes().empty()) {
-        return window;
-    }
-    return OpenBoxes().back();
 }
 
 void CentreOnScreen(HWND box) {
@@ -90,7 +84,8 @@ private:
 };
 
 void ExecOkBox(HWND window, UINT icon, std::wstring_view text, bool centred) {
-    const HWND owner = OwnerOfABoxFor(window);
+    const HWND owner =
+        OwnerOfABox<HWND>(window, OpenBoxes().empty() ? nullptr : OpenBoxes().back());
     const std::size_t openBefore = OpenBoxes().size();
     {
         const TOpeningBox opening(centred);
