@@ -73,4 +73,37 @@ bool TRecordingSockets::Record(SocketCall call) {
     return true;
 }
 
+wake::SocketHandle TNotingSystemSockets::Socket(int domain, int type, int protocol) {
+    const wake::SocketHandle socket = wake::SystemSockets().Socket(domain, type, protocol);
+    if (socket != wake::kNoSocket) {
+        opened.push_back(socket);
+    }
+    return socket;
+}
+
+int TNotingSystemSockets::SetSockOpt(wake::SocketHandle socket, int level, int name,
+                                     const void* value, socklen_t length) {
+    return wake::SystemSockets().SetSockOpt(socket, level, name, value, length);
+}
+
+ssize_t TNotingSystemSockets::SendTo(wake::SocketHandle socket, const void* buffer,
+                                     std::size_t length, int flags, const sockaddr* to,
+                                     socklen_t toLength) {
+    return wake::SystemSockets().SendTo(socket, buffer, length, flags, to, toLength);
+}
+
+int TNotingSystemSockets::Close(wake::SocketHandle socket) {
+    return wake::SystemSockets().Close(socket);
+}
+
+int TNotingSystemSockets::LastError() const {
+    return wake::SystemSockets().LastError();
+}
+
+bool IsOpenSocket(wake::SocketHandle socket) {
+    int type = 0;
+    socklen_t length = sizeof type;
+    return ::getsockopt(socket, SOL_SOCKET, SO_TYPE, reinterpret_cast<char*>(&type), &length) == 0;
+}
+
 } // namespace testing_support

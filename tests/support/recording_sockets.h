@@ -51,4 +51,21 @@ private:
     int lastError_ = 0;
 };
 
+// The system's own sockets, with a note of every socket they open.
+class TNotingSystemSockets final : public wake::TSocketApi {
+public:
+    std::vector<wake::SocketHandle> opened;
+
+    wake::SocketHandle Socket(int domain, int type, int protocol) override;
+    int SetSockOpt(wake::SocketHandle socket, int level, int name, const void* value,
+                   socklen_t length) override;
+    ssize_t SendTo(wake::SocketHandle socket, const void* buffer, std::size_t length, int flags,
+                   const sockaddr* to, socklen_t toLength) override;
+    int Close(wake::SocketHandle socket) override;
+    int LastError() const override;
+};
+
+// Whether the system still knows socket as an open socket: it answers a question of it.
+bool IsOpenSocket(wake::SocketHandle socket);
+
 } // namespace testing_support

@@ -2,6 +2,7 @@
 // Linux, Winsock on Windows (under Wine).
 #include "tests/support/expected_packets.h"
 #include "tests/support/private_network.h"
+#include "tests/support/recording_sockets.h"
 #include "tests/support/udp_receiver.h"
 #include "wake/wake.h"
 
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <string>
@@ -26,9 +28,10 @@ constexpr int kNetworkUnreachable = WSAENETUNREACH;
 constexpr int kNetworkUnreachable = ENETUNREACH;
 #endif
 
-void ExpectNetworkUnreachable(std::string_view text) {
+void ExpectNetworkUnreachable(std::string_view text,
+                              wake::TSocketApi& sockets = wake::SystemSockets()) {
     try {
-        wake::SendWakePacket(text);
+        wake::SendWakePacket(text, sockets);
         FAIL() << "no exception";
     } catch (const wake::TSocketError& error) {
         EXPECT_EQ(error.ErrorNumber(), kNetworkUnreachable);
@@ -61,6 +64,14 @@ TEST_F(SendWakePacketNetworkTest, EmptyTextStillBroadcastsTheZeroAddressPacket) 
     wake::SendWakePacket("");
 
     EXPECT_EQ(receiver_->Receive(5s), testing_support::PacketForTheZeroAddress());
+}
+
+TEST_F(SendWakePacketNetworkTest, TheSocketOfASendIsClosedWhenItReturns) {
+    testing_support::TNotingSystemSockets sockets;
+    wake::SendWakePacket("00-11-22-33-44-55", sockets);
+    ASSERT_EQ(sockets.opened.size(), 1u);
+    EXPECT_FALSE(testing_support::IsOpenSocket(sockets.opened[0]));
+    EXPECT_EQ(receiver_->Receive(5s), testing_support::PacketFor001122334455());
 }
 
 #ifndef _WIN32
@@ -96,18 +107,14 @@ TEST_F(SendWakePacketUnroutedNetworkTest, NoRouteThrowsNetworkUnreachable) {
 }
 
 TEST_F(SendWakePacketUnroutedNetworkTest, FailingCallsLeaveNoSocketOpen) {
-    // A socket is a handle of the process.
-    const auto handles = [] {
-        DWORD count = 0;
-        ::GetProcessHandleCount(::GetCurrentProcess(), &count);
-        return count;
-    };
-    ExpectNetworkUnreachable(""); // Winsock's own start-up takes handles for good
-    const DWORD before = handles();
+    testing_support::TNotingSystemSockets sockets;
     for (int i = 0; i < 500; ++i) {
-        EXPECT_THROW(wake::SendWakePacket("00-11-22-33-44-55"), wake::TSocketError);
+        ExpectNetworkUnreachable("00-11-22-33-44-55", sockets);
     }
-    EXPECT_EQ(handles(), before);
+    EXPECT_EQ(sockets.opened.size(), 500u);
+    EXPECT_EQ(
+        std::count_if(sockets.opened.begin(), sockets.opened.end(), testing_support::IsOpenSocket),
+        0);
 }
 #endif
 

@@ -106,9 +106,14 @@ class LanwakeExeTest(unittest.TestCase):
                               capture_output=True, text=True).stdout.strip()
 
     def desktop(self):
-        output = subprocess.run(["wine", PROBE], capture_output=True, text=True,
-                                check=True).stdout
-        return Desktop(output.splitlines())
+        # Wine may fail to start the probe while a window of lanwake's comes or goes; a
+        # probe that fails three times in a row is a fault.
+        for _ in range(3):
+            probe = subprocess.run(["wine", PROBE], capture_output=True, text=True)
+            if probe.returncode == 0:
+                return Desktop(probe.stdout.splitlines())
+            time.sleep(0.1)
+        self.fail(f"window_probe.exe ended with {probe.returncode}: {probe.stderr}")
 
     def received(self):
         """Every datagram that has arrived so far, with the time of its arrival."""
@@ -194,6 +199,9 @@ class LanwakeExeTest(unittest.TestCase):
 
     def test_failing_send_shows_the_winsock_error_and_the_window_goes_on(self):
         subprocess.run(["ip", "route", "del", "default"], check=True)
+        # Back for the tests after this one, however this one ends.
+        self.addCleanup(subprocess.run, ["ip", "route", "replace", "default", "dev", "lo"],
+                        check=True)
         self.keys("Tab", "space")
         box = self.wait_for_box(NETWORK_UNREACHABLE)
         self.assertEqual(box["title"], "lanwake")
@@ -201,7 +209,7 @@ class LanwakeExeTest(unittest.TestCase):
         self.keys("Escape")
         self.wait_for_no_box()
 
-        subprocess.run(["ip", "route", "add", "default", "dev", "lo"], check=True)
+        subprocess.run(["ip", "route", "replace", "default", "dev", "lo"], check=True)
         self.assertEqual(self.caption(), "Send")
         self.keys("space")
         self.wait_for(lambda: len(self.received()) == 1, "the datagram once the route is back")

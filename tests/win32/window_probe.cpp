@@ -5,7 +5,8 @@
 //   window HANDLE CLASS TITLE OWNER ENABLED
 //   control HANDLE CLASS ID TEXT VISIBLE ENABLED CHECKED
 //   focus HANDLE
-// Line breaks in a text are written as \r and \n.
+// Line breaks in a text are written as \r and \n. A window that goes while it is read is
+// left out whole.
 #include "ui/win32/platform/wide_text.h"
 
 #include <windows.h>
@@ -45,14 +46,20 @@ std::wstring TextOf(HWND window) {
     return text;
 }
 
-BOOL CALLBACK PrintControl(HWND control, LPARAM) {
+std::string Line(const char* format, auto... values) {
+    char line[4096];
+    std::snprintf(line, sizeof line, format, values...);
+    return line;
+}
+
+BOOL CALLBACK AddControl(HWND control, LPARAM lines) {
     const bool checkBox = ClassOf(control) == L"Button" &&
                           (::GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX;
-    std::printf("control\t%p\t%s\t%d\t%s\t%d\t%d\t%d\n", static_cast<void*>(control),
-                Field(ClassOf(control)).c_str(), ::GetDlgCtrlID(control),
-                Field(TextOf(control)).c_str(), ::IsWindowVisible(control) ? 1 : 0,
-                ::IsWindowEnabled(control) ? 1 : 0,
-                checkBox && ::SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
+    *reinterpret_cast<std::string*>(lines) += Line(
+        "control\t%p\t%s\t%d\t%s\t%d\t%d\t%d\n", static_cast<void*>(control),
+        Field(ClassOf(control)).c_str(), ::GetDlgCtrlID(control), Field(TextOf(control)).c_str(),
+        ::IsWindowVisible(control) ? 1 : 0, ::IsWindowEnabled(control) ? 1 : 0,
+        checkBox && ::SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
     return TRUE;
 }
 
@@ -60,16 +67,19 @@ BOOL CALLBACK PrintWindow(HWND window, LPARAM) {
     if (!::IsWindowVisible(window)) {
         return TRUE;
     }
-    std::printf("window\t%p\t%s\t%s\t%p\t%d\n", static_cast<void*>(window),
-                Field(ClassOf(window)).c_str(), Field(TextOf(window)).c_str(),
-                static_cast<void*>(::GetWindow(window, GW_OWNER)),
-                ::IsWindowEnabled(window) ? 1 : 0);
-    ::EnumChildWindows(window, PrintControl, 0);
+    std::string lines =
+        Line("window\t%p\t%s\t%s\t%p\t%d\n", static_cast<void*>(window),
+             Field(ClassOf(window)).c_str(), Field(TextOf(window)).c_str(),
+             static_cast<void*>(::GetWindow(window, GW_OWNER)), ::IsWindowEnabled(window) ? 1 : 0);
+    ::EnumChildWindows(window, AddControl, reinterpret_cast<LPARAM>(&lines));
     GUITHREADINFO thread{};
     thread.cbSize = sizeof thread;
     if (::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &thread) &&
         thread.hwndFocus != nullptr && ::IsChild(window, thread.hwndFocus)) {
-        std::printf("focus\t%p\n", static_cast<void*>(thread.hwndFocus));
+        lines += Line("focus\t%p\n", static_cast<void*>(thread.hwndFocus));
+    }
+    if (::IsWindow(window)) {
+        std::fputs(lines.c_str(), stdout);
     }
     return TRUE;
 }
