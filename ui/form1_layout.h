@@ -28,6 +28,9 @@ struct TControl {
 };
 
 inline constexpr std::string_view kCaption = "Form1";
+// The client area's size, which is also its smallest: the user may make the window larger,
+// never so small that a control is cut off. Larger or maximised, the controls keep their
+// places, as the layout is fixed.
 inline constexpr int kClientWidth = 366;
 inline constexpr int kClientHeight = 92;
 inline constexpr std::string_view kFontName = "MS Sans Serif";

@@ -179,6 +179,20 @@ INSTANTIATE_TEST_SUITE_P(
                         "CheckAfterThatIsStopped", {'c', 'b', 'c', 'c'}, kRepeatStopped}),
     [](const testing::TestParamInfo<TransitionCase>& info) { return info.param.name; });
 
+TEST_F(Form1Test, NeverSmallerThanItsLayoutAndLargerTheControlsStayInPlace) {
+    const auto controls = [this] {
+        return QList<QRect>{Edit1()->geometry(), Button1()->geometry(), CheckBox1()->geometry(),
+                            Edit2()->geometry()};
+    };
+    const QList<QRect> placed = controls();
+    EXPECT_EQ(form_.minimumSize(), QSize(366, 92));
+    form_.resize(100, 40);
+    EXPECT_EQ(form_.size(), QSize(366, 92));
+    form_.resize(900, 600);
+    EXPECT_EQ(form_.size(), QSize(900, 600));
+    EXPECT_EQ(controls(), placed);
+}
+
 TEST_F(Form1Test, AssistiveTechnologyActionsDoWhatClicksDo) {
     TModalBoxWatcher boxes;
     const auto act = [](QWidget* control, const QString& action) {

@@ -160,6 +160,26 @@ TEST_F(Form1Test, LayoutHasTheFixedGeometryTextsAndTabOrderScaledToTheScreen) {
     EXPECT_EQ(tabRound(), (std::vector<HWND>{Button1(), CheckBox1(), Edit2(), Edit1()}));
 }
 
+TEST_F(Form1Test, NeverSmallerThanItsLayoutAndMaximisedTheControlsStayInPlace) {
+    // Windows asks a window how small the user may make it as they drag its frame.
+    RECT frame{};
+    ::GetWindowRect(Window(), &frame);
+    MINMAXINFO limits{};
+    ::SendMessageW(Window(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(limits.ptMinTrackSize.x, frame.right - frame.left);
+    EXPECT_EQ(limits.ptMinTrackSize.y, frame.bottom - frame.top);
+
+    const std::vector<Edges> placed{Bounds(Edit1()), Bounds(Button1()), Bounds(CheckBox1()),
+                                    Bounds(Edit2())};
+    ::ShowWindow(Window(), SW_MAXIMIZE);
+    testing_support::ProcessMessagesFor(100ms);
+    EXPECT_TRUE(::IsZoomed(Window()));
+    EXPECT_EQ((std::vector<Edges>{Bounds(Edit1()), Bounds(Button1()), Bounds(CheckBox1()),
+                                  Bounds(Edit2())}),
+              placed);
+    ::ShowWindow(Window(), SW_RESTORE);
+}
+
 TEST(Form1CreationTest, WindowWhoseControlsCannotBeMadeIsNotLeftBehind) {
     {
         const testing_support::TForm1ButtonsRefused refused;

@@ -79,6 +79,7 @@ TForm1::TForm1(std::chrono::milliseconds repeatPeriod, wake::TSocketApi& sockets
     setObjectName(ToQString(layout::kCaption));
     setWindowTitle(ToQString(layout::kCaption));
     resize(layout::kClientWidth, layout::kClientHeight);
+    setMinimumSize(layout::kClientWidth, layout::kClientHeight);
     setFont(WindowFont());
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);

@@ -198,6 +198,11 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         ScaleToDpi();
         return 0;
     }
+    case WM_GETMINMAXINFO: {
+        const SIZE smallest = FrameSize(dpi_);
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {smallest.cx, smallest.cy};
+        return 0;
+    }
     case WM_ACTIVATE:
         // The focus leaves with the window and comes back to the same control, as in a
         // dialog box: after a box closes, a key goes where it went before.
