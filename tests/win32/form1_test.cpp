@@ -414,6 +414,51 @@ INSTANTIATE_TEST_SUITE_P(
                  L"Not a well-formed address: a packet for 00-00-00-00-00-00 would be sent"}),
     [](const testing::TestParamInfo<HintCase>& info) { return info.param.name; });
 
+// The visible tool tip of this thread's whose text is text, if any.
+HWND ShownToolTip(const std::wstring& text) {
+    struct TSearch {
+        const std::wstring& text;
+        HWND found = nullptr;
+    } search{text};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM lParam) {
+            auto& search = *reinterpret_cast<TSearch*>(lParam);
+            if (ClassOf(window) == TOOLTIPS_CLASSW && ::IsWindowVisible(window) &&
+                ui::WindowText(window) == search.text) {
+                search.found = window;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST_F(Form1Test, WarningTextShowsBelowTheControlsWhileTheAddressFieldHasTheKeys) {
+    // Someone who reaches the field with the keyboard reads the warning without hovering.
+    const std::wstring hint =
+        L"Not a well-formed address: a packet for 00-00-00-00-00-00 would be sent";
+    TypeIntoEdit1(L"00-1b");
+    ASSERT_TRUE(WaitUntil([&] { return ShownToolTip(hint) != nullptr; }, 5s));
+    RECT note{};
+    ::GetWindowRect(ShownToolTip(hint), &note);
+    for (const HWND control : {Button1(), CheckBox1(), Edit2()}) {
+        RECT bounds{}, overlap{};
+        ::GetWindowRect(control, &bounds);
+        EXPECT_FALSE(::IntersectRect(&overlap, &note, &bounds))
+            << ui::Utf8Text(ui::WindowText(control)) << " under the note";
+    }
+
+    TypeIntoEdit1(L"00-11-22-33-44-55");
+    EXPECT_TRUE(WaitUntil([&] { return ShownToolTip(hint) == nullptr; }, 5s))
+        << "gone with the warning";
+    TypeIntoEdit1(L"");
+    ASSERT_TRUE(WaitUntil([&] { return ShownToolTip(hint) != nullptr; }, 5s));
+    ::SetFocus(Button1());
+    EXPECT_TRUE(WaitUntil([&] { return ShownToolTip(hint) == nullptr; }, 5s))
+        << "gone with the focus";
+}
+
 TEST_F(Form1Test, SpokenHintIsToldOnceTheTypingPausesAndOnlyWhenItChanged) {
     testing_support::TWinEventRecorder descriptionChanges(EVENT_OBJECT_DESCRIPTIONCHANGE);
     const auto toldOfEdit1 = [&] {
@@ -603,9 +648,15 @@ TEST_F(Form1NetworkTest, ClosedBoxGivesTheKeysBackToTheControlThatHadThem) {
     ::SetFocus(Button1());
     PressKey(VK_SPACE); // Start
     ASSERT_TRUE(WaitUntil([&] { return boxes_.Boxes().size() >= 1; }, 5s));
-    ASSERT_TRUE(WaitUntil([] { return TMessageBoxWatcher::OpenBoxes().empty(); }, 5s));
+    // Under Wine the window becomes active again once the window manager has given it the
+    // X focus back, some time after the box has gone: on a busy machine, a while after.
+    EXPECT_TRUE(WaitUntil(
+        [this] { return TMessageBoxWatcher::OpenBoxes().empty() && ::GetFocus() == Button1(); },
+        5s))
+        << "the keys back on Button1";
     EXPECT_NE(focusUnderTheBox.at(0), Button1()) << "the box has the keys while it is open";
-    EXPECT_EQ(::GetFocus(), Button1());
+    // The key is handled before the next tick: Windows makes a timer's message only when
+    // no other waits.
     PressKey(VK_SPACE); // Stop
     EXPECT_EQ(State(), kRepeatStopped);
 }
