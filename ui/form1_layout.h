@@ -65,6 +65,12 @@ inline constexpr TControl kEdit2{
     "Unused setting", "Not used, the repeat period is always one second",
 };
 
+// Where the address warning's text shows while the address field has the keyboard focus,
+// for those who reach the field without the mouse: its top left corner, below every
+// control, so that it covers none while they type.
+inline constexpr int kAddressNoteLeft = 8;
+inline constexpr int kAddressNoteTop = 77;
+
 // In the order Tab goes through them.
 inline constexpr std::array<const TControl*, 4> kTabOrder{&kEdit1, &kButton1, &kCheckBox1, &kEdit2};
 

@@ -17,8 +17,11 @@ QtMessageHandler g_qtHandler = nullptr;
 std::mutex g_captureMutex;
 QStringList* g_capturedWarnings = nullptr;
 
+// What the offscreen platform says of calls it leaves undone: a window's size hints, and
+// the raising of a tool tip.
 bool IsOffscreenPlatformNotice(const QString& message) {
-    return message == QLatin1String("This plugin does not support propagateSizeHints()") &&
+    return (message == QLatin1String("This plugin does not support propagateSizeHints()") ||
+            message == QLatin1String("This plugin does not support raise()")) &&
            QGuiApplication::platformName() == QLatin1String("offscreen");
 }
 

@@ -24,9 +24,12 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
+#include <QToolTip>
 #include <QVersionNumber>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <optional>
@@ -387,6 +390,35 @@ INSTANTIATE_TEST_SUITE_P(
                  "Not a well-formed address: a packet for 00-00-00-00-00-00 would be sent",
                  "Not a well formed address, the packet would be for 00 00 00 00 00 00"}),
     [](const testing::TestParamInfo<HintCase>& info) { return info.param.name; });
+
+TEST_F(Form1Test, WarningTextShowsBelowTheControlsWhileTheAddressFieldHasTheKeys) {
+    // Someone who reaches the field with the keyboard reads the warning without hovering.
+    Edit1()->setFocus();
+    ASSERT_TRUE(WaitUntil([this] { return Edit1()->hasFocus(); }, 5s));
+    const auto tip = [] {
+        const auto windows = QApplication::topLevelWidgets();
+        const auto found = std::find_if(windows.begin(), windows.end(), [](QWidget* window) {
+            return window->inherits("QTipLabel") && window->isVisible();
+        });
+        return found == windows.end() ? nullptr : *found;
+    };
+    EXPECT_EQ(tip(), nullptr) << "the default address is well formed";
+    PressKey(Qt::Key_Backspace);
+    ASSERT_TRUE(WaitUntil([&] { return tip() != nullptr; }, 5s));
+    EXPECT_EQ(QToolTip::text(),
+              "Not a well-formed address: a packet for 00-00-00-00-00-00 would be sent");
+    for (QWidget* control : std::initializer_list<QWidget*>{Button1(), CheckBox1(), Edit2()}) {
+        EXPECT_FALSE(tip()->frameGeometry().intersects(
+            QRect(control->mapToGlobal(QPoint(0, 0)), control->size())))
+            << control->objectName().toStdString() << " under the note";
+    }
+    PressKey(Qt::Key_5);
+    EXPECT_TRUE(WaitUntil([&] { return tip() == nullptr; }, 5s)) << "gone with the warning";
+    PressKey(Qt::Key_Backspace);
+    ASSERT_TRUE(WaitUntil([&] { return tip() != nullptr; }, 5s));
+    PressKey(Qt::Key_Tab);
+    EXPECT_TRUE(WaitUntil([&] { return tip() == nullptr; }, 5s)) << "gone with the focus";
+}
 
 TEST_F(Form1Test, AddressHintFollowsTheTypingAndShowsNoBox) {
     TModalBoxWatcher boxes;

@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
+#include <QToolTip>
 
 #include <string>
 
@@ -95,6 +96,7 @@ TForm1::TForm1(std::chrono::milliseconds repeatPeriod, wake::TSocketApi& sockets
     connect(&spokenHintDelay_, &QTimer::timeout, this,
             [this] { behaviour_.SpokenHintDelayOver(); });
     connect(Edit1, &QLineEdit::textChanged, this, [this] { behaviour_.Edit1Change(); });
+    Edit1->installEventFilter(this);
     connect(Button1, &QPushButton::clicked, this, [this] { behaviour_.Button1Click(); });
     // Every change of the check state is a click, whether by mouse, by key or by an
     // assistive technology's toggle action, which changes the state without a click.
@@ -110,6 +112,24 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     QWidget::closeEvent(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Edit1 && event->type() == QEvent::FocusIn) {
+        ShowAddressNote();
+    } else if (watched == Edit1 && event->type() == QEvent::FocusOut) {
+        QToolTip::hideText();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::ShowAddressNote() {
+    if (!Edit1->hasFocus() || !addressWarning_->isVisible()) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(mapToGlobal(QPoint(layout::kAddressNoteLeft, layout::kAddressNoteTop)),
+                       addressWarning_->toolTip(), Edit1);
 }
 
 std::string TForm1::Edit1Text() const {
@@ -155,6 +175,7 @@ void TForm1::ShowAddressWarning(std::string_view hint) {
     addressWarning_->setText(ToQString(hint));
     addressWarning_->setToolTip(ToQString(hint));
     addressWarning_->setVisible(!hint.empty());
+    ShowAddressNote();
 }
 
 void TForm1::SetSpokenAddressHint(std::string_view spoken) {

@@ -29,6 +29,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::string Edit1Text() const override;
@@ -42,6 +43,8 @@ private:
     void SetSpokenAddressHint(std::string_view spoken) override;
     void ShowMessage(std::string_view text) override;
     void ShowErrorBox(std::string_view text) override;
+    // The warning's text as a tool tip below the controls, while Edit1 has the focus.
+    void ShowAddressNote();
 
     QLineEdit* const Edit1;
     QPushButton* const Button1;

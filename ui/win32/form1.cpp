@@ -82,6 +82,15 @@ SIZE FrameSize(UINT dpi) {
     return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
+// The one tool of the address note's tip.
+TTTOOLINFOW AddressNoteTool(HWND window) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = window;
+    tool.uId = 1;
+    return tool;
+}
+
 void MoveTo(HWND control, const RECT& bounds) {
     ::SetWindowPos(control, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
                    bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -203,6 +212,9 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {smallest.cx, smallest.cy};
         return 0;
     }
+    case WM_MOVE:
+        ShowAddressNote();
+        break;
     case WM_ACTIVATE:
         // The focus leaves with the window and comes back to the same control, as in a
         // dialog box: after a box closes, a key goes where it went before.
@@ -239,6 +251,8 @@ void TForm1::HandleCommand(int control, int notification) {
         behaviour_.CheckBox1Click();
     } else if (control == kEdit1 && notification == EN_CHANGE) {
         behaviour_.Edit1Change();
+    } else if (control == kEdit1 && (notification == EN_SETFOCUS || notification == EN_KILLFOCUS)) {
+        ShowAddressNote();
     }
 }
 
@@ -298,6 +312,34 @@ void TForm1::CreateToolTips() {
         tool.lpszText = LPSTR_TEXTCALLBACKW; // asked for each time it shows (ToolTipText)
         ::SendMessageW(toolTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
+
+    // A tip of its own, placed and shown by the window rather than by the mouse.
+    addressNote_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                     WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
+                                     ::GetModuleHandleW(nullptr), nullptr);
+    TTTOOLINFOW note = AddressNoteTool(window_);
+    note.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+    ::SendMessageW(addressNote_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&note));
+    ShowAddressNote();
+}
+
+void TForm1::ShowAddressNote() const {
+    if (addressNote_ == nullptr) {
+        return;
+    }
+    TTTOOLINFOW note = AddressNoteTool(window_);
+    const bool shown = ::GetFocus() == Edit1() && ::IsWindowVisible(addressWarning_);
+    std::wstring text = WindowText(addressWarning_);
+    if (shown) {
+        note.lpszText = text.data();
+        ::SendMessageW(addressNote_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&note));
+        POINT at{Scaled(layout::kAddressNoteLeft), Scaled(layout::kAddressNoteTop)};
+        ::ClientToScreen(window_, &at);
+        ::SendMessageW(addressNote_, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, at.y));
+    }
+    ::SendMessageW(addressNote_, TTM_TRACKACTIVATE, shown ? TRUE : FALSE,
+                   reinterpret_cast<LPARAM>(&note));
 }
 
 std::wstring TForm1::ToolTipText(HWND control) const {
@@ -359,6 +401,7 @@ void TForm1::ScaleToDpi() {
     MoveTo(addressWarning_, AddressWarningBounds());
     KeepEdit1TextClearOfTheWarning();
     ::SendMessageW(toolTips_, TTM_SETMAXTIPWIDTH, 0, Scaled(320));
+    ShowAddressNote();
     SetWindowIcons();
 }
 
@@ -412,6 +455,7 @@ void TForm1::ShowAddressWarning(std::string_view hint) {
     ::SetWindowTextW(addressWarning_, text.c_str());
     ::ShowWindow(addressWarning_, hint.empty() ? SW_HIDE : SW_SHOWNA);
     KeepEdit1TextClearOfTheWarning();
+    ShowAddressNote();
 }
 
 void TForm1::KeepEdit1TextClearOfTheWarning() const {

@@ -64,6 +64,8 @@ private:
     int Scaled(int designPixels) const;
     void DrawAddressWarning(const DRAWITEMSTRUCT& item) const;
     void KeepEdit1TextClearOfTheWarning() const;
+    // The warning's text in a tip below the controls, while Edit1 has the focus.
+    void ShowAddressNote() const;
 
     std::string Edit1Text() const override;
     bool CheckBox1Checked() const override;
@@ -82,6 +84,7 @@ private:
     HWND window_ = nullptr;
     HWND addressWarning_ = nullptr;
     HWND toolTips_ = nullptr;
+    HWND addressNote_ = nullptr;
     HWND focusedControl_ = nullptr; // while the window is inactive
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     TFont font_;
