@@ -75,7 +75,7 @@ void TForm1Behaviour::CheckBox1Click() noexcept {
         } else {
             frontend_.SetEdit2Enabled(false);
             SetButton1Caption("Send");
-            SetTimer1Enabled(false);
+            SwitchTimer1Off();
         }
     });
 }
@@ -86,10 +86,10 @@ void TForm1Behaviour::Button1Click() noexcept {
             SendWakePacketForEdit1();
         } else if (timer1Enabled_) {
             SetButton1Caption("Start");
-            SetTimer1Enabled(false);
+            SwitchTimer1Off();
         } else {
             SetButton1Caption("Stop");
-            SetTimer1Enabled(true);
+            SwitchTimer1On();
         }
     });
 }
@@ -133,7 +133,7 @@ bool TForm1Behaviour::FormClose() noexcept {
     if (messageBoxOpen_ || errorBoxOpen_) {
         return false;
     }
-    SetTimer1Enabled(false);
+    SwitchTimer1Off();
     return true;
 }
 
@@ -141,15 +141,20 @@ void TForm1Behaviour::SetButton1Caption(std::string_view caption) {
     frontend_.SetButton1Caption(caption, Button1Help(caption));
 }
 
-void TForm1Behaviour::SetTimer1Enabled(bool enabled) {
-    if (enabled == timer1Enabled_) {
+void TForm1Behaviour::SwitchTimer1On() {
+    if (timer1Enabled_) {
         return;
     }
-    timer1Enabled_ = enabled;
-    if (!enabled) {
-        frontend_.StopTimer1();
-    } else if (!frontend_.StartTimer1()) {
+    timer1Enabled_ = true;
+    if (!frontend_.StartTimer1()) {
         throw std::runtime_error("Not enough timers available");
+    }
+}
+
+void TForm1Behaviour::SwitchTimer1Off() noexcept {
+    if (timer1Enabled_) {
+        timer1Enabled_ = false;
+        frontend_.StopTimer1();
     }
 }
 

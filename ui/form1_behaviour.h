@@ -27,7 +27,7 @@ public:
     // that moment, so the first tick comes one period later. Returns false when the system
     // gives no timer.
     virtual bool StartTimer1() = 0;
-    virtual void StopTimer1() = 0;
+    virtual void StopTimer1() noexcept = 0;
 
     // Starts the pause after which the window calls SpokenHintDelayOver, from the
     // beginning when it is already running.
@@ -92,7 +92,8 @@ public:
 private:
     void SetButton1Caption(std::string_view caption);
     // Throws "Not enough timers available" when the system gives no timer.
-    void SetTimer1Enabled(bool enabled);
+    void SwitchTimer1On();
+    void SwitchTimer1Off() noexcept;
     void SendWakePacketForEdit1();
     // Shows the failure in the standard error box, unless an error box is open already.
     void ShowFailure(std::string_view message) noexcept;

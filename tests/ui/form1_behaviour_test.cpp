@@ -68,7 +68,7 @@ public:
         timer1 = startTimer();
         return timer1;
     }
-    void StopTimer1() override { timer1 = false; }
+    void StopTimer1() noexcept override { timer1 = false; }
     void StartSpokenHintDelay(std::chrono::milliseconds delay) override { spokenHintDelay = delay; }
     void ShowAddressWarning(std::string_view hint) override { warning = hint; }
     void SetSpokenAddressHint(std::string_view text) override { spoken.emplace_back(text); }

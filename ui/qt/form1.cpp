@@ -157,7 +157,7 @@ bool TForm1::StartTimer1() {
     return Timer1.Start();
 }
 
-void TForm1::StopTimer1() {
+void TForm1::StopTimer1() noexcept {
     Timer1.Stop();
 }
 

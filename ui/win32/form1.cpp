@@ -441,7 +441,7 @@ bool TForm1::StartTimer1() {
                                        TIMERV_NO_COALESCING);
 }
 
-void TForm1::StopTimer1() {
+void TForm1::StopTimer1() noexcept {
     timers_.KillTimer(window_, kTimer1);
 }
 

@@ -72,7 +72,7 @@ private:
     void SetEdit2Enabled(bool enabled) override;
     void SetButton1Caption(std::string_view caption, std::string_view help) override;
     bool StartTimer1() override;
-    void StopTimer1() override;
+    void StopTimer1() noexcept override;
     void StartSpokenHintDelay(std::chrono::milliseconds delay) override;
     void ShowAddressWarning(std::string_view hint) override;
     void SetSpokenAddressHint(std::string_view spoken) override;

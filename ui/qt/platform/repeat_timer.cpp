@@ -28,7 +28,7 @@ bool TRepeatTimer::Start() {
     return timer_.timerId() > 0;
 }
 
-void TRepeatTimer::Stop() {
+void TRepeatTimer::Stop() noexcept {
     ++generation_;
     timer_.stop();
 }

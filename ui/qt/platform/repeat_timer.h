@@ -22,7 +22,7 @@ public:
 
     // Returns false when the system gives no timer.
     bool Start();
-    void Stop();
+    void Stop() noexcept;
 
 private:
     void DispatchTick(std::uint64_t generation);
