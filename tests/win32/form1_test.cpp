@@ -190,6 +190,32 @@ TEST(Form1CreationTest, WindowWhoseControlsCannotBeMadeIsNotLeftBehind) {
     testing_support::ProcessMessagesFor(100ms);
 }
 
+TEST_F(Form1Test, EditTextSitsInTheMiddleOfItsFieldAtTheScreensDensity) {
+    // As in Windows' own dialogs, whose fields are as high as their text needs.
+    for (const HWND edit : {Edit1(), Edit2()}) {
+        RECT field{};
+        ::GetWindowRect(edit, &field);
+        POINT text{};
+        const auto position = ::SendMessageW(edit, EM_POSFROMCHAR, 0, 0);
+        text = {static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+        ::ClientToScreen(edit, &text);
+        TEXTMETRICW metrics{};
+        const HDC context = ::GetDC(edit);
+        const HGDIOBJ old = ::SelectObject(
+            context, reinterpret_cast<HFONT>(::SendMessageW(edit, WM_GETFONT, 0, 0)));
+        ::GetTextMetricsW(context, &metrics);
+        ::SelectObject(context, old);
+        ::ReleaseDC(edit, context);
+        const long above = text.y - field.top;
+        const long below = field.bottom - (text.y + metrics.tmHeight);
+        EXPECT_LE(std::abs(above - below), 1) << ui::Utf8Text(ui::WindowText(edit)) << ": " << above
+                                              << " px above the text, " << below << " below";
+        // A click just inside the frame, above the text, lands in the field.
+        const LPARAM nearTheTop = MAKELPARAM(field.left + Scaled(5), field.top + Scaled(3));
+        EXPECT_EQ(::SendMessageW(edit, WM_NCHITTEST, 0, nearTheTop), HTCLIENT);
+    }
+}
+
 TEST_F(Form1Test, RunsAtTheDensityTheScreenIsSetTo) {
     const char* expected = std::getenv("LANWAKE_EXPECTED_DPI");
     EXPECT_EQ(::GetDpiForWindow(Window()), expected != nullptr ? std::stoul(expected) : 96u);
@@ -414,23 +440,25 @@ INSTANTIATE_TEST_SUITE_P(
                  L"Not a well-formed address: a packet for 00-00-00-00-00-00 would be sent"}),
     [](const testing::TestParamInfo<HintCase>& info) { return info.param.name; });
 
+struct TToolTipSearch {
+    const std::wstring& text;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK NoteShownToolTip(HWND window, LPARAM lParam) {
+    auto& search = *reinterpret_cast<TToolTipSearch*>(lParam);
+    if (ClassOf(window) == TOOLTIPS_CLASSW && ::IsWindowVisible(window) &&
+        ui::WindowText(window) == search.text) {
+        search.found = window;
+    }
+    return TRUE;
+}
+
 // The visible tool tip of this thread's whose text is text, if any.
 HWND ShownToolTip(const std::wstring& text) {
-    struct TSearch {
-        const std::wstring& text;
-        HWND found = nullptr;
-    } search{text};
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM lParam) {
-            auto& search = *reinterpret_cast<TSearch*>(lParam);
-            if (ClassOf(window) == TOOLTIPS_CLASSW && ::IsWindowVisible(window) &&
-                ui::WindowText(window) == search.text) {
-                search.found = window;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    TToolTipSearch search{text};
+    ::EnumThreadWindows(::GetCurrentThreadId(), NoteShownToolTip,
+                        reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

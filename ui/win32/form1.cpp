@@ -2,6 +2,7 @@
 
 #include "ui/form1_layout.h"
 #include "ui/latin1_text.h"
+#include "ui/win32/platform/centred_edit.h"
 #include "ui/win32/platform/message_boxes.h"
 #include "ui/win32/platform/wide_text.h"
 #include "ui/win32/resources.h"
@@ -276,11 +277,16 @@ void TForm1::CreateControls() {
     // these labels are not shown, as the layout has none.
     for (const layout::TControl* layoutControl : layout::kTabOrder) {
         const TControlClass& control = ClassOf(layoutControl);
-        if (control.className == std::wstring_view(WC_EDITW)) {
+        const bool textField = control.className == std::wstring_view(WC_EDITW);
+        if (textField) {
             create(WC_STATICW, layoutControl->accessibleName, SS_LEFT | SS_NOPREFIX, 0, {}, -1);
         }
-        create(control.className, layoutControl->text, WS_VISIBLE | WS_TABSTOP | control.style,
-               control.extendedStyle, ScaledRect(layoutControl->bounds, dpi_), control.id);
+        const HWND handle =
+            create(control.className, layoutControl->text, WS_VISIBLE | WS_TABSTOP | control.style,
+                   control.extendedStyle, ScaledRect(layoutControl->bounds, dpi_), control.id);
+        if (textField) {
+            CentreTextVertically(handle);
+        }
     }
     // Inside the address field's right end, drawn above it; shown for a malformed address.
     addressWarning_ = create(WC_STATICW, "", SS_OWNERDRAW | SS_NOTIFY, 0, AddressWarningBounds(),
