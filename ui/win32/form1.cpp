@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-
 #include <system_error>
 
 namespace ui {
@@ -336,8 +335,8 @@ void TForm1::ShowAddressNote() const {
     }
     TTTOOLINFOW note = AddressNoteTool(window_);
     const bool shown = ::GetFocus() == Edit1() && ::IsWindowVisible(addressWarning_);
-    std::wstring text = WindowText(addressWarning_);
     if (shown) {
+        std::wstring text = WindowText(addressWarning_);
         note.lpszText = text.data();
         ::SendMessageW(addressNote_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&note));
         POINT at{Scaled(layout::kAddressNoteLeft), Scaled(layout::kAddressNoteTop)};
