@@ -9,7 +9,7 @@ import unittest
 
 def require_private_network():
     """Skips the calling test unless only loopback is seen: the namespace that
-    scripts/in-test-network makes, whose route the tests may take away. Fails it instead
+    tests/harness/in-test-network.sh makes, whose route the tests may take away. Fails it instead
     when CI=true."""
     if [name for _, name in socket.if_nameindex()] == ["lo"]:
         return

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """lanwake as a blind user hears it: what the Orca screen reader says, driven by real keys.
 
-Usage: orca_test.py PROGRAM, with an X display (scripts/with-display x11) and inside the
-private test network (scripts/in-test-network), whose route the test takes away to make
+Usage: orca_test.py PROGRAM, with an X display (tests/harness/with-display.sh x11) and inside the
+private test network (tests/harness/in-test-network.sh), whose route the test takes away to make
 sending fail. It starts what a desktop has for Orca: a session bus, a window manager, the
 accessibility bus, a sound server whose only output is a null sink (it plays in real
 time, as a sound card does), speech-dispatcher with espeak-ng, and Orca itself, whose

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """lanwake as a screen reader hears it, over the AT-SPI accessibility bus.
 
-Usage: screen_reader_test.py PROGRAM, with a display (scripts/with-display) and inside
-the private test network (scripts/in-test-network), whose route the test takes away to
+Usage: screen_reader_test.py PROGRAM, with a display (tests/harness/with-display.sh) and inside
+the private test network (tests/harness/in-test-network.sh), whose route the test takes away to
 make sending fail. The test runs a session bus of its own, on which the accessibility
 bus starts as on a desktop.
 """

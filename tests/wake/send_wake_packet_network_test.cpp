@@ -96,7 +96,7 @@ TEST_F(SendWakePacketNetworkTest, ManyCallsSucceedingAndFailingLeaveNoSocketOpen
 }
 #else
 // A Windows program cannot take its network's route away: these run in a network that has
-// none from the start (scripts/in-wine --no-route), and only there.
+// none from the start (tests/harness/in-wine.sh --no-route), and only there.
 class SendWakePacketUnroutedNetworkTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(testing_support::InUnroutedNetwork()); }

@@ -2,7 +2,7 @@
 """lanwake.exe under Wine as a person uses it: real keys through the X server, a listener
 for what it sends, and what the window and its boxes show, read from outside.
 
-Usage: lanwake_exe_test.py LANWAKE_EXE WINDOW_PROBE_EXE, inside scripts/in-wine (a
+Usage: lanwake_exe_test.py LANWAKE_EXE WINDOW_PROBE_EXE, inside tests/harness/in-wine.sh (a
 private network, an X server with a window manager and a Wine prefix of the test's own),
 whose route the test takes away to make sending fail.
 """

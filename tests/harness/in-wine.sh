@@ -1,38 +1,50 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine as the tests run it, and ends with its status:
-#   scripts/in-wine [--dpi N] [--no-route] PROGRAM.exe [ARGUMENT...]
-#   scripts/in-wine [--dpi N] [--no-route] COMMAND [ARGUMENT...]
+#   tests/harness/in-wine.sh [--dpi N] [--no-route] PROGRAM.exe [ARGUMENT...]
+#   tests/harness/in-wine.sh [--dpi N] [--no-route] COMMAND [ARGUMENT...]
 # A command that is no Windows program runs as it is, with Wine's settings for the run in
 # its environment, and starts Windows programs with wine itself: a test that drives a
 # program from outside (keys, a listener, a screenshot).
 # Inside a private network namespace and a process namespace of its own
-# (scripts/in-test-network), against an X server of its own (scripts/with-display x11)
-# whose screen has N dots per inch (96 unless given), with a window manager (openbox), as
-# on a desktop (without one, Wine waits two seconds for every window it shows or hides),
-# in a Wine prefix of its own; with
+# (in-test-network.sh), against an X server of its own (with-display.sh x11) whose screen
+# has N dots per inch (96 unless given), with a window manager (openbox), as on a desktop
+# (without one, Wine waits two seconds for every window it shows or hides), in a Wine
+# prefix of its own; with
 # --no-route, the network namespace has no route, and every broadcast fails. Wine's
 # server owns the program's sockets, so it must start in there: every Wine process of the
 # run, that server first, starts inside and ends with it, whatever the outcome.
 # A 32-bit program that this Wine cannot run ends the run with status 125 and says so:
 # Wine 8 without wine32 tries its experimental WoW64 mode, fails, and ends with status 0
-# as if the program had run and passed.
+# as if the program had run and passed. A command finds in LANWAKE_WINE_RUNS_32_BIT
+# whether Wine here runs them (yes or no): this is the one place that asks Wine.
 #
 # The prefix is a copy of one made once with wineboot in build/wine/prefix (made on first
-# use), whose Windows folder is linked, not copied; the copy goes at the end.
+# use), whose Windows folder is linked, not copied; the copy goes at the end, however the
+# run ends, Ctrl+C included.
 # LANWAKE_WINE_TEMPLATE names another. It is a 64-bit prefix, which runs 32-bit programs
 # too where this Wine can (with Debian's wine32, or in Wine's own WoW64 mode). Wine's own
 # messages are off unless WINEDEBUG is set.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
+harness=$root/tests/harness
+template=${LANWAKE_WINE_TEMPLATE:-$root/build/wine/prefix}
 
+# Out here, the run's prefix is removed once the namespaces have ended, whichever way:
+# Ctrl+C ends everything inside at once, this shell's trap included.
 if [ "${1:-}" != --inside ]; then
     network=()
     for argument in "$@"; do
         [ "$argument" = --no-route ] && network=(--no-route)
         [[ $argument == --* ]] || break
     done
-    exec "$root/scripts/in-test-network" "${network[@]}" "$root/scripts/with-display" x11 \
-        "$0" --inside "$@"
+    mkdir -p "$(dirname "$template")"
+    run=$(mktemp -d "$template.run.XXXXXX")
+    trap 'rm -rf "$run"' EXIT
+    trap 'exit 130' INT TERM
+    status=0
+    LANWAKE_WINE_RUN=$run "$harness/in-test-network.sh" "${network[@]}" \
+        "$harness/with-display.sh" x11 "$0" --inside "$@" || status=$?
+    exit "$status"
 fi
 shift
 dpi=96
@@ -48,8 +60,6 @@ windows_program=false
 case $program in
     *.exe | *.EXE) windows_program=true ;;
 esac
-
-template=${LANWAKE_WINE_TEMPLATE:-$root/build/wine/prefix}
 
 export WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko to offer, and no menu entries or file associations written into the
@@ -81,14 +91,9 @@ mkdir -p "$(dirname "$template")"
     [ -d "$template" ] || make_template
 ) 9>"$template.lock"
 
-export WINEPREFIX
-WINEPREFIX=$(mktemp -d "$template.run.XXXXXX")
-end_of_run() {
-    wineserver --kill 2>/dev/null || true
-    wineserver --wait 2>/dev/null || true
-    rm -rf "$WINEPREFIX"
-}
-trap end_of_run EXIT
+export WINEPREFIX=$LANWAKE_WINE_RUN/prefix
+mkdir "$WINEPREFIX"
+trap 'wineserver --kill 2>/dev/null || true; wineserver --wait 2>/dev/null || true' EXIT
 # The registry and settings are copied; the Windows folder's programs and libraries, which
 # nothing changes, are linked.
 tar -C "$template" --exclude=./drive_c/windows/system32 --exclude=./drive_c/windows/syswow64 \
@@ -127,6 +132,8 @@ if $windows_program; then
     fi
     wine "$@" || status=$?
 else
+    LANWAKE_WINE_RUNS_32_BIT=$(runs_32_bit_programs && echo yes || echo no)
+    export LANWAKE_WINE_RUNS_32_BIT
     "$@" || status=$?
 fi
 exit "$status"

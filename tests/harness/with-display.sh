@@ -73,7 +73,8 @@ if [[ $kinds == *x11* ]]; then
         -nolock -noreset 3>"$runtime/display" {display_lock}<&- >"$runtime/x11.log" 2>&1 &
     servers+=($!)
     await x11 "$runtime/display"
-    export DISPLAY=":$(cat "$runtime/display")"
+    DISPLAY=":$(cat "$runtime/display")"
+    export DISPLAY
     if [ -n "$dpi" ]; then
         printf 'Xft.dpi:\t%s\n' "$dpi" | xrdb -nocpp -merge
     fi
