@@ -7,25 +7,20 @@ private network, an X server with a window manager and a Wine prefix of the test
 whose route the test takes away to make sending fail.
 """
 import os
-import socket
 import subprocess
 import sys
 import time
 import unittest
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "accessibility"))
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(here, "..", "accessibility"), os.path.join(here, "..", "harness")]
 from desktop_session import poll, require_private_network
+from wake_listener import WakeListener, packet_for
 
 PROGRAM = None
 PROBE = None
-WAKE_PORT = 32767
 NETWORK_UNREACHABLE = "Socket Error # 10051\r\nNetwork is unreachable."
-
-
-def packet_for(address):
-    """Six bytes 0xFF and the address sixteen times, written out here."""
-    return b"\xff" * 6 + bytes.fromhex(address.replace("-", "")) * 16
 
 
 class Desktop:
@@ -77,11 +72,8 @@ EDIT1, BUTTON1, CHECKBOX1, EDIT2 = 100, 101, 102, 103
 class LanwakeExeTest(unittest.TestCase):
     def setUp(self):
         require_private_network()
-        self.listener = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.listener = WakeListener()
         self.addCleanup(self.listener.close)
-        self.listener.bind(("", WAKE_PORT))
-        self.listener.setblocking(False)
-        self.arrivals = []
         self.program = subprocess.Popen(["wine", PROGRAM], stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
         self.addCleanup(self.end_program)
@@ -117,11 +109,7 @@ class LanwakeExeTest(unittest.TestCase):
 
     def received(self):
         """Every datagram that has arrived so far, with the time of its arrival."""
-        while True:
-            try:
-                self.arrivals.append((time.monotonic(), self.listener.recv(65536)))
-            except BlockingIOError:
-                return self.arrivals
+        return self.listener.received()
 
     def wait_for(self, find, what, timeout=30.0):
         return poll(find, timeout, between=self.received) or self.fail("no sign of " + what)
