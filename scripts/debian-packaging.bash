@@ -163,4 +163,5 @@ install_remove_purge_in_fresh_system() {
 # preconfigure every package it installs, and debconf leaves its working folder behind,
 # empty. Not lanwake's: the piuparts of Debian 13 ignores it, that of Debian 12 does not
 # yet.
+# shellcheck disable=SC2034 # for the scripts that source this
 piuparts_ignored=(--ignore=/var/cache/debconf/tmp.ci/)
