@@ -110,6 +110,7 @@ build_in_debian_system() {
     local built cross=()
     [[ $architectures != *,* ]] || cross=(--include="crossbuild-essential-${architectures#*,}")
     built=$(mktemp -d)
+    # shellcheck disable=SC2016 # the hooks' "$1" is mmdebstrap's to expand
     if ! make_debian_system "$suite" "$architectures" /dev/null "$snapshot" \
         --variant=buildd "${cross[@]}" --customize-hook='mkdir -p "$1/build"' "$@" \
         --customize-hook="copy-in scripts/build-inside /build" \

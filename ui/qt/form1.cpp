@@ -115,10 +115,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Edit1 && event->type() == QEvent::FocusIn) {
+    if (watched == Edit1 &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         ShowAddressNote();
-    } else if (watched == Edit1 && event->type() == QEvent::FocusOut) {
-        QToolTip::hideText();
     }
     return QWidget::eventFilter(watched, event);
 }

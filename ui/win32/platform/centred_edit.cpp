@@ -28,26 +28,27 @@ void CentreClientArea(HWND edit, RECT& client) {
     }
 }
 
-// Inside the frame, in the control's own window coordinates: the client area's
-// horizontal edges and, as the frame is as thick all round, its vertical ones.
-RECT InsideTheFrame(HWND edit) {
+// The client area, and inside the frame, in the control's own window coordinates: the
+// frame is as thick all round as it is at the client area's left.
+struct TPlacement {
+    RECT client;
+    RECT insideTheFrame;
+};
+
+TPlacement PlacementOf(HWND edit) {
     RECT window{};
     ::GetWindowRect(edit, &window);
-    POINT origin{0, 0};
-    ::ClientToScreen(edit, &origin);
-    const int frame = origin.x - window.left;
-    return {frame, frame, window.right - window.left - frame, window.bottom - window.top - frame};
+    RECT client{};
+    ::GetClientRect(edit, &client);
+    ::MapWindowPoints(edit, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    ::OffsetRect(&client, -window.left, -window.top);
+    const int frame = client.left;
+    return {client,
+            {frame, frame, window.right - window.left - frame, window.bottom - window.top - frame}};
 }
 
 void PaintAroundTheText(HWND edit) {
-    const RECT inside = InsideTheFrame(edit);
-    RECT client{};
-    ::GetClientRect(edit, &client);
-    POINT origin{0, 0};
-    ::ClientToScreen(edit, &origin);
-    RECT window{};
-    ::GetWindowRect(edit, &window);
-    const int top = origin.y - window.top;
+    const auto [client, inside] = PlacementOf(edit);
     const HDC context = ::GetWindowDC(edit);
     // The brush the window gives the field's own background: a disabled field's is that
     // of static text.
@@ -55,8 +56,8 @@ void PaintAroundTheText(HWND edit) {
     const auto brush = reinterpret_cast<HBRUSH>(::SendMessageW(::GetParent(edit), colourMessage,
                                                                reinterpret_cast<WPARAM>(context),
                                                                reinterpret_cast<LPARAM>(edit)));
-    const RECT above{inside.left, inside.top, inside.right, top};
-    const RECT below{inside.left, top + client.bottom, inside.right, inside.bottom};
+    const RECT above{inside.left, inside.top, inside.right, client.top};
+    const RECT below{inside.left, client.bottom, inside.right, inside.bottom};
     ::FillRect(context, &above, brush);
     ::FillRect(context, &below, brush);
     ::ReleaseDC(edit, context);
@@ -79,11 +80,11 @@ LRESULT CALLBACK CentredEditProcedure(HWND edit, UINT message, WPARAM wParam, LP
     case WM_NCHITTEST: {
         // A click above or below the text lands in the field, as it would in a field of
         // the text's height.
-        POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         RECT window{};
         ::GetWindowRect(edit, &window);
-        RECT inside = InsideTheFrame(edit);
-        ::OffsetRect(&inside, window.left, window.top);
+        const POINT point{static_cast<short>(LOWORD(lParam)) - window.left,
+                          static_cast<short>(HIWORD(lParam)) - window.top};
+        const RECT inside = PlacementOf(edit).insideTheFrame;
         return ::PtInRect(&inside, point) ? HTCLIENT
                                           : ::DefSubclassProc(edit, message, wParam, lParam);
     }
