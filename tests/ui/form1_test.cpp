@@ -418,6 +418,8 @@ TEST_F(Form1Test, WarningTextShowsBelowTheControlsWhileTheAddressFieldHasTheKeys
     ASSERT_TRUE(WaitUntil([&] { return tip() != nullptr; }, 5s));
     PressKey(Qt::Key_Tab);
     EXPECT_TRUE(WaitUntil([&] { return tip() == nullptr; }, 5s)) << "gone with the focus";
+    PressKey(Qt::Key_Backtab);
+    EXPECT_TRUE(WaitUntil([&] { return tip() != nullptr; }, 5s)) << "back with the focus";
 }
 
 TEST_F(Form1Test, AddressHintFollowsTheTypingAndShowsNoBox) {

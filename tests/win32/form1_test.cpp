@@ -485,6 +485,9 @@ TEST_F(Form1Test, WarningTextShowsBelowTheControlsWhileTheAddressFieldHasTheKeys
     ::SetFocus(Button1());
     EXPECT_TRUE(WaitUntil([&] { return ShownToolTip(hint) == nullptr; }, 5s))
         << "gone with the focus";
+    ::SetFocus(Edit1());
+    EXPECT_TRUE(WaitUntil([&] { return ShownToolTip(hint) != nullptr; }, 5s))
+        << "back with the focus";
 }
 
 TEST_F(Form1Test, SpokenHintIsToldOnceTheTypingPausesAndOnlyWhenItChanged) {

@@ -115,9 +115,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // Once the focus change is over: a tool tip goes at every focus event of the program.
     if (watched == Edit1 &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        ShowAddressNote();
+        QMetaObject::invokeMethod(this, &TForm1::ShowAddressNote, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }
