@@ -1,6 +1,6 @@
 // Runs the window in repeat mode for a number of ticks and prints how evenly its
 // datagrams arrive, how long the window took to come up and how much memory it holds.
-// Run through bench/measure-repeat, inside the private test network.
+// Run through bench/measure-repeat.sh, inside the private test network.
 #include "tests/support/datagram_log.h"
 #include "tests/support/gui_observers.h"
 #include "tests/support/process_usage.h"
@@ -39,7 +39,7 @@ double SecondsSinceProcessStart() {
 
 int main(int argc, char* argv[]) {
     if (!testing_support::InPrivateNetwork()) {
-        std::fputs("repeat_timing: run it through bench/measure-repeat\n", stderr);
+        std::fputs("repeat_timing: run it through bench/measure-repeat.sh\n", stderr);
         return 1;
     }
     const std::size_t ticks = argc > 1 ? std::stoul(argv[1]) : 30;

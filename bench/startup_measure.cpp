@@ -1,7 +1,7 @@
 // Starts two programs by turns under the X server in DISPLAY and measures, for each
 // start, the time from the start to the mapping of its window, and its resident memory
 // once the window is up. Prints the medians and the second program's ratios to the
-// first. Run through bench/measure-startup.
+// first. Run through bench/measure-startup.sh.
 //
 // usage: startup_measure STARTS FLOOR PROGRAM
 #include "tests/support/x_display.h"

@@ -1,6 +1,6 @@
 // Parsing and laying out a packet against a plain table-driven version, and one
 // SendWakePacket against the same five system calls made directly. Run through
-// bench/run-benchmarks, inside the test network.
+// bench/run-benchmarks.sh, inside the test network.
 #include "bench/plain_wake_packet.h"
 #include "tests/support/test_network.h"
 #include "wake/wake.h"
@@ -70,7 +70,7 @@ BENCHMARK(BM_RawSystemCalls);
 
 int main(int argc, char** argv) {
     if (!testing_support::InPrivateNetwork()) {
-        std::fputs("wake_bench: run it through bench/run-benchmarks, inside a private network\n",
+        std::fputs("wake_bench: run it through bench/run-benchmarks.sh, inside a private network\n",
                    stderr);
         return EXIT_FAILURE;
     }

@@ -6,7 +6,7 @@ option(LANWAKE_FUZZ "Build the libFuzzer targets (clang only)" OFF)
 
 # The protections that Debian 13's dpkg-buildflags gives every package of the target's
 # architecture, which the Debian package takes from dpkg-buildflags itself (debian/rules).
-# scripts/check-hardening holds both builds to them.
+# tests/hardening/hardening_test.py holds both builds to them.
 if(LANWAKE_HARDEN AND NOT WIN32)
     set(CMAKE_POSITION_INDEPENDENT_CODE ON)
     include(CheckPIESupported)
@@ -25,7 +25,7 @@ elseif(LANWAKE_HARDEN)
     # What Windows itself protects a program with, once the program asks: address space
     # layout randomisation (high-entropy on 64-bit, which needs the relocations that a
     # dynamic base keeps), data execution prevention; and the compiler's own stack
-    # protector and fortified C library calls. scripts/check-pe-hardening reads them back.
+    # protector and fortified C library calls. tests/hardening/hardening_test.py reads them back.
     add_compile_options(-fstack-protector-strong -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
     # The stack protector's and fortify's checks live in MinGW's libssp, which the
     # compiler driver links in when it is told of the protector.

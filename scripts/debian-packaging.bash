@@ -101,7 +101,7 @@ make_debian_system() {
 
 # build_in_debian_system SUITE ARCHITECTURES SNAPSHOT OUT LOG BUILD [MMDEBSTRAP OPTIONS...]:
 # makes a fresh build system (build-essential and, for a second architecture, its cross
-# toolchain), runs scripts/build-inside there with the words of BUILD as its arguments,
+# toolchain), runs scripts/build-inside.sh there with the words of BUILD as its arguments,
 # and puts what it built into OUT. The options put the source into /build. The output
 # goes to LOG, and the end of it to stderr when the build fails.
 build_in_debian_system() {
@@ -113,8 +113,8 @@ build_in_debian_system() {
     # shellcheck disable=SC2016 # the hooks' "$1" is mmdebstrap's to expand
     if ! make_debian_system "$suite" "$architectures" /dev/null "$snapshot" \
         --variant=buildd "${cross[@]}" --customize-hook='mkdir -p "$1/build"' "$@" \
-        --customize-hook="copy-in scripts/build-inside /build" \
-        --customize-hook="chroot \"\$1\" /build/build-inside $build" \
+        --customize-hook="copy-in scripts/build-inside.sh /build" \
+        --customize-hook="chroot \"\$1\" /build/build-inside.sh $build" \
         --customize-hook="sync-out /build/out $built" >"$log" 2>&1; then
         rm -rf "$built"
         tail -n 40 "$log" >&2
@@ -149,15 +149,15 @@ lintian_check() {
 
 # install_remove_purge_in_fresh_system SUITE ARCH PACKAGE.deb: in a fresh system of the
 # suite and architecture, the steps of piuparts' install and purge test, which need no
-# root (scripts/install-remove-purge): the package installed with apt-get, lanwake
+# root (scripts/install-remove-purge.sh): the package installed with apt-get, lanwake
 # started, the package removed and purged, and nothing of it left.
 install_remove_purge_in_fresh_system() {
     local suite=$1 arch=$2 deb=$3
     make_debian_system "$suite" "$arch" /dev/null "" --variant=minbase \
-        --customize-hook="copy-in $deb scripts/install-remove-purge \
-            scripts/piuparts/post_install_lanwake_starts /tmp" \
-        --customize-hook="chroot \"\$1\" /tmp/install-remove-purge /tmp/$(basename "$deb") \
-            /tmp/post_install_lanwake_starts"
+        --customize-hook="copy-in $deb scripts/install-remove-purge.sh \
+            scripts/piuparts/post_install_lanwake_starts.sh /tmp" \
+        --customize-hook="chroot \"\$1\" /tmp/install-remove-purge.sh /tmp/$(basename "$deb") \
+            /tmp/post_install_lanwake_starts.sh"
 }
 
 # What piuparts is to ignore of what it finds left behind: Debian 13's apt has debconf

@@ -7,12 +7,17 @@ steps_logs=build/logs
 mkdir -p "$steps_logs"
 steps_in_background=()
 
+# step_log TITLE: the log of that step.
+step_log() {
+    echo "$steps_logs/$(tr -c 'a-zA-Z0-9\n' - <<<"$1").log"
+}
+
 # step TITLE COMMAND...: runs COMMAND (a program or a function) now.
 step() {
     local title=$1
     shift
     local log
-    log="$steps_logs/$(tr -c 'a-zA-Z0-9\n' - <<<"$title").log"
+    log=$(step_log "$title")
     local started=$SECONDS status=0
     # Started apart and waited for, so that a function's failing commands stop it: set -e
     # is ignored in a function called as the condition of an if or an ||.

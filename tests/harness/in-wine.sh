@@ -13,10 +13,11 @@
 # --no-route, the network namespace has no route, and every broadcast fails. Wine's
 # server owns the program's sockets, so it must start in there: every Wine process of the
 # run, that server first, starts inside and ends with it, whatever the outcome.
-# A 32-bit program that this Wine cannot run ends the run with status 125 and says so:
-# Wine 8 without wine32 tries its experimental WoW64 mode, fails, and ends with status 0
-# as if the program had run and passed. A command finds in LANWAKE_WINE_RUNS_32_BIT
-# whether Wine here runs them (yes or no): this is the one place that asks Wine.
+# A 32-bit program that this Wine cannot run, run or named to a command, ends the run with
+# status 125 and says so (ctest counts it skipped): Wine 8 without wine32 tries its
+# experimental WoW64 mode, fails, and ends with status 0 as if the program had run and
+# passed. A command finds in LANWAKE_WINE_RUNS_32_BIT whether Wine here runs them (yes or
+# no): this is the one place that asks Wine.
 #
 # The prefix is a copy of one made once with wineboot in build/wine/prefix (made on first
 # use), whose Windows folder is linked, not copied; the copy goes at the end, however the
@@ -116,7 +117,7 @@ done
 # Whether the program is a 32-bit one (the machine field of its PE header is i386's).
 is_32_bit_program() {
     local header
-    header=$(od -An -tu4 -j60 -N4 "$1") || return 1
+    [ -f "$1" ] && header=$(od -An -tu4 -j60 -N4 "$1") || return 1
     [ "$(od -An -tx2 -j$((header + 4)) -N2 "$1" | tr -d ' ')" = 014c ]
 }
 # Whether Wine here runs 32-bit programs: 32-bit cmd.exe says what it is told to.
@@ -124,12 +125,17 @@ runs_32_bit_programs() {
     [[ $(wine 'C:\windows\syswow64\cmd.exe' /c echo 32-bit 2>/dev/null) == 32-bit* ]]
 }
 
-status=0
-if $windows_program; then
-    if is_32_bit_program "$program" && ! runs_32_bit_programs; then
-        echo "in-wine: Wine here does not run 32-bit Windows programs: $program did not run" >&2
+# A 32-bit program run, or named to a command that drives it, ends the run with 125 here
+# where Wine cannot run it.
+for argument in "$@"; do
+    if [[ $argument == *.[eE][xX][eE] ]] && is_32_bit_program "$argument" &&
+        ! runs_32_bit_programs; then
+        echo "in-wine: Wine here does not run 32-bit Windows programs: $argument did not run" >&2
         exit 125
     fi
+done
+status=0
+if $windows_program; then
     wine "$@" || status=$?
 else
     LANWAKE_WINE_RUNS_32_BIT=$(runs_32_bit_programs && echo yes || echo no)

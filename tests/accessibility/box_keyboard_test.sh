@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Shows, on a real Wayland compositor, whether Escape still closes a "p" box after the
 # user clicks lanwake's window under it:
-#   scripts/check-box-keyboard [--tries N] [--hold MS] labwc|weston|kwin|mutter
-#   sudo scripts/in-debian 12 scripts/check-box-keyboard mutter
+#   tests/accessibility/box_keyboard_test.sh [--tries N] [--hold MS] labwc|weston|kwin|mutter
+#   sudo scripts/in-debian.sh 12 tests/accessibility/box_keyboard_test.sh mutter
 # kwin is KDE Plasma's compositor and mutter GNOME's. The compositor runs nested in an
 # Xvfb X server, whose keys and clicks xdotool makes, so that they come through the
-# compositor's own seat as a person's do. Each try starts lanwake anew in repeat mode and
+# compositor's own seat as a person's do (tests/harness/with-display.sh x11). Each try starts lanwake anew in repeat mode and
 # waits for the first box; every other try then clicks the window beside the box, with
 # the button held MS milliseconds (100 unless told), and presses Escape. Which window had
 # the keyboard, and whether Escape closed the box, is read from Qt's Wayland protocol log
@@ -13,7 +13,7 @@
 # The tests run it for labwc, where Debian has it, on the program they built
 # (LANWAKE_PROGRAM), with its logs in LANWAKE_LOGS.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 program=${LANWAKE_PROGRAM:-build/app/app/qt/lanwake}
 
 usage="usage: $0 [--tries N] [--hold MS] labwc|weston|kwin|mutter"
@@ -34,31 +34,23 @@ esac
 
 if [ "${LANWAKE_IN_TEST_NETWORK:-}" != "$compositor" ]; then
     if [ "$compositor" = labwc ] && [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = bookworm ]; then
-        echo "check-box-keyboard: Debian 12 has no labwc (Debian 13 has)" >&2
+        echo "box_keyboard_test: Debian 12 has no labwc (Debian 13 has)" >&2
         exit 1
     fi
-    scripts/install-deps "desktop-$compositor" "$0"
+    scripts/install-deps.sh "desktop-$compositor" "$0"
     cmake --preset app >/dev/null
     cmake --build --preset app --target lanwake >/dev/null
     LANWAKE_IN_TEST_NETWORK=$compositor exec tests/harness/in-test-network.sh \
-        dbus-run-session -- "$0" --tries "$tries" --hold "$hold" "$compositor"
+        tests/harness/with-display.sh x11 dbus-run-session -- "$0" --tries "$tries" \
+        --hold "$hold" "$compositor"
 fi
 
 logs=${LANWAKE_LOGS:-build/logs}/box-keyboard-$compositor
 rm -rf "$logs"
 mkdir -p "$logs"
-runtime=$(mktemp -d)
-export XDG_RUNTIME_DIR=$runtime
-trap 'kill $(jobs -p) 2>/dev/null; wait; rm -rf "$runtime"' EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$runtime/display" >"$logs/xvfb.log" 2>&1 &
-for _ in $(seq 100); do
-    [ -s "$runtime/display" ] && break
-    sleep 0.1
-done
-[ -s "$runtime/display" ] || { echo "check-box-keyboard: Xvfb did not start" >&2; exit 1; }
-DISPLAY=:$(cat "$runtime/display")
-export DISPLAY
+# In with-display.sh's X server, and its runtime folder, where the compositor's socket goes.
+runtime=$XDG_RUNTIME_DIR
+trap 'kill $(jobs -p) 2>/dev/null; wait' EXIT
 
 # Each draws its output as one X window at the top left, 1024x768 (mutter: 800x600).
 # labwc, nested, may place a window on no output at all, and so out of sight: a rule
@@ -85,7 +77,7 @@ for _ in $(seq 100); do
     [ -n "$WAYLAND_DISPLAY" ] && break
     sleep 0.1
 done
-[ -n "$WAYLAND_DISPLAY" ] || { echo "check-box-keyboard: $compositor did not start" >&2; exit 1; }
+[ -n "$WAYLAND_DISPLAY" ] || { echo "box_keyboard_test: $compositor did not start" >&2; exit 1; }
 export WAYLAND_DISPLAY
 sleep 1
 
@@ -164,7 +156,7 @@ for try in $(seq "$tries"); do
         done
         sleep 0.5
         read -r corner_x corner_y < <(find_form1 "$log") ||
-            { echo "check-box-keyboard: no window of lanwake" >&2; exit 1; }
+            { echo "box_keyboard_test: no window of lanwake" >&2; exit 1; }
         xdotool mousemove "${rest[@]}"
         # Repeat mode: CheckBox1 is two Tabs from the address field, Start one back.
         xdotool key --delay 40 Tab Tab space shift+Tab space
@@ -194,6 +186,6 @@ for try in $(seq "$tries"); do
         printf 'click %-3s  Escape %-12s  %s\n' "$click" "$verdict" "$what"
     done
 done
-echo "check-box-keyboard: $compositor: Escape left $left_open box(es) of $((2 * tries)) open" \
+echo "box_keyboard_test: $compositor: Escape left $left_open box(es) of $((2 * tries)) open" \
     "(logs: $logs)"
 [ "$left_open" -eq 0 ]

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the upgrade of a Debian 12 system with lanwake to Debian 13, with piuparts'
 # upgrade test between releases:
-#   scripts/check-upgrade [--arch ARCH]
+#   scripts/check-upgrade.sh [--arch ARCH]
 # In a fresh Debian 12 system, piuparts installs the Debian 12 package with apt-get (from a
 # repository of that package alone), upgrades the system to Debian 13 (the sources turned
 # to trixie, then apt-get dist-upgrade, as Debian's release notes tell it), checks that
@@ -10,7 +10,7 @@
 # the end with the same system upgraded without lanwake: nothing of lanwake may be left.
 #
 # The packages are those in build/package/debian-12-ARCH and debian-13-ARCH, for this
-# machine's architecture unless told; scripts/build-package builds any that is missing.
+# machine's architecture unless told; scripts/build-package.sh builds any that is missing.
 # piuparts needs root (it makes device nodes and mounts file systems in its systems), and
 # so does this check. The output is in build/logs/check-upgrade-ARCH.log.
 set -euo pipefail
@@ -29,12 +29,12 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "check-upgrade: piuparts, which this check runs, needs root; run $0 as root" >&2
     exit 1
 fi
-scripts/install-deps package "$0"
+scripts/install-deps.sh package "$0"
 
 package_of() {
     local release=$1 packages=build/package/debian-$1-$arch
     if ! compgen -G "$packages/lanwake_*_$arch.deb" >/dev/null; then
-        scripts/build-package --release "$release" --arch "$arch" >&2
+        scripts/build-package.sh --release "$release" --arch "$arch" >&2
     fi
     echo "$packages"/lanwake_*_"$arch".deb
 }

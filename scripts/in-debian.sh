@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command of this project in a fresh Debian system of another release or
 # architecture, as on a new machine with nothing installed:
-#   scripts/in-debian [--arch ARCH] 12|13|testing COMMAND...
-#   scripts/in-debian 13 bash -c 'scripts/test && scripts/package'
-#   scripts/in-debian --arch arm64 13 scripts/run
+#   scripts/in-debian.sh [--arch ARCH] 12|13|testing COMMAND...
+#   scripts/in-debian.sh 13 bash -c 'scripts/test && scripts/package'
+#   scripts/in-debian.sh --arch arm64 13 scripts/run
 # Each run makes the system anew from Debian's archive (mmdebstrap, the minimal variant:
 # a few hundred packages, about half a minute; for another architecture, emulated, a few
 # minutes), so nothing installed by an earlier run can stand in for an install step the
@@ -36,7 +36,7 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 1
 fi
 
-scripts/install-deps container "$0"
+scripts/install-deps.sh container "$0"
 name=debian-$release
 [ "$arch" = "$(dpkg --print-architecture)" ] || name+=-$arch
 system=build/$name

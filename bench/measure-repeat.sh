@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps test "$0"
+scripts/install-deps.sh test "$0"
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target repeat_timing
 tests/harness/in-test-network.sh build/bench/bench/repeat_timing "${1:-30}"

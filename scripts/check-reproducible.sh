@@ -2,16 +2,16 @@
 # Shows that lanwake's Debian packages are reproducible: every copy of one commit gives
 # the same source package, and the same binary packages when built in the environment
 # that the build's .buildinfo records.
-#   scripts/check-reproducible [--release 12|13|testing] [--arch amd64|arm64]
-#   scripts/check-reproducible FILE.buildinfo
-# The first builds the packages (scripts/build-package); the second takes a build made
+#   scripts/check-reproducible.sh [--release 12|13|testing] [--arch amd64|arm64]
+#   scripts/check-reproducible.sh FILE.buildinfo
+# The first builds the packages (scripts/build-package.sh); the second takes a build made
 # before, from this folder.
 #   - The source: what dpkg-source packs into the source package, as this folder gives it
 #     and as another copy of the project gives it: one in a folder with a space in its
 #     name, on the other kind of file system (a tmpfs or a disk), its files written
 #     afresh under another umask, and without git, as a source archive has it.
 #   - The binary packages: rebuilt from the build's .buildinfo under other conditions
-#     (scripts/rebuild-package --vary: another fresh system, folder, file system, user,
+#     (scripts/rebuild-package.sh --vary: another fresh system, folder, file system, user,
 #     umask, time zone, locale, host name and time).
 # Where two differ, diffoscope shows how, in build/logs/package-differences-NAME.txt, for
 # the .buildinfo lanwake_NAME.buildinfo.
@@ -34,7 +34,7 @@ else
                 ;;
         esac
     done
-    scripts/build-package --release "$release" --arch "$arch"
+    scripts/build-package.sh --release "$release" --arch "$arch"
     buildinfo=$(echo "build/package/debian-$release-$arch/"lanwake_*.buildinfo)
 fi
 built=$(dirname "$buildinfo")
@@ -72,7 +72,7 @@ else
 fi
 
 binaries_same=true
-scripts/rebuild-package --vary --out "$rebuilt" "$buildinfo" || binaries_same=false
+scripts/rebuild-package.sh --vary --out "$rebuilt" "$buildinfo" || binaries_same=false
 if ! $binaries_same && [ -d "$rebuilt" ]; then
     for file in "$rebuilt"/*.deb; do
         cmp -s "$built/$(basename "$file")" "$file" ||

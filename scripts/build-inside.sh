@@ -1,6 +1,6 @@
 #!/bin/bash
-# Runs inside the fresh Debian system that scripts/build-package and
-# scripts/rebuild-package make, as its root:
+# Runs inside the fresh Debian system that scripts/build-package.sh and
+# scripts/rebuild-package.sh make, as its root:
 #   build-inside [--host-arch ARCH] [--vary] SOURCE
 # SOURCE is the source tree (a folder), from which dpkg-buildpackage builds the source
 # package and the binary packages, or a source package (.dsc), which it unpacks and

@@ -8,8 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps windows "$0"
-scripts/install-deps test "$0"
+scripts/install-deps.sh windows "$0"
+scripts/install-deps.sh test "$0"
 cmake --preset windows-x64 >/dev/null
 cmake --build --preset windows-x64 --target lanwake floor_window
 cmake --preset bench >/dev/null

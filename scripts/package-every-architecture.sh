@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds and checks lanwake's packages for every architecture a Debian release is
 # released for:
-#   scripts/package-every-architecture [--release 12|13] [ARCH...]
+#   scripts/package-every-architecture.sh [--release 12|13] [ARCH...]
 # For each, from this machine's architecture with Debian's cross toolchain (natively for
-# this machine's own): scripts/build-package builds the packages, and the build runs the
+# this machine's own): scripts/build-package.sh builds the packages, and the build runs the
 # package's tests, under emulation; lintian checks them; and in a fresh system of that
 # architecture, under emulation, the package is installed with apt-get, lanwake started,
-# and the package removed and purged (scripts/install-remove-purge). An architecture for
+# and the package removed and purged (scripts/install-remove-purge.sh). An architecture for
 # which the release has no Qt 6, or no cross toolchain from this machine's, is skipped
 # with that reason. At the end, a line for each architecture: what came of it, the
 # number of the build's tests that passed, and the package's sha256.
@@ -39,8 +39,8 @@ if [ $# -gt 0 ]; then
 fi
 suite=$(debian_suite "$release")
 build_arch=$(dpkg --print-architecture)
-scripts/install-deps package "$0"
-scripts/install-deps emulation "$0"
+scripts/install-deps.sh package "$0"
+scripts/install-deps.sh emulation "$0"
 
 # What the release's archive, with its updates and security updates, has for each
 # architecture: a line for each version of each package. The release itself must answer;
@@ -70,7 +70,7 @@ newest() {
     echo "$newest"
 }
 
-echo "scripts/package-every-architecture: Debian $release ($suite), from $build_arch;" \
+echo "scripts/package-every-architecture.sh: Debian $release ($suite), from $build_arch;" \
     "every step's output is in build/logs"
 results=()
 failed=0
@@ -94,7 +94,7 @@ for arch in "${architectures[@]}"; do
         continue
     fi
     if step "$arch: build the packages, with their tests" \
-        scripts/build-package --release "$release" --arch "$arch" &&
+        scripts/build-package.sh --release "$release" --arch "$arch" &&
         step "$arch: lintian" lintian_check "$packages" &&
         step "$arch: install, start, remove and purge it" \
             install_remove_purge_in_fresh_system "$suite" "$arch" "$packages"/lanwake_*_"$arch".deb
@@ -108,6 +108,6 @@ for arch in "${architectures[@]}"; do
         failed=1
     fi
 done
-echo "scripts/package-every-architecture: Debian $release ($suite):"
+echo "scripts/package-every-architecture.sh: Debian $release ($suite):"
 printf '  %s\n' "${results[@]}"
 exit "$failed"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds lanwake's Debian packages as Debian builds its own, for a Debian release and
 # architecture (this machine's unless told):
-#   scripts/build-package [--release 12|13|testing] [--arch amd64|arm64]
+#   scripts/build-package.sh [--release 12|13|testing] [--arch amd64|arm64]
 #
 # dpkg-buildpackage builds the source package and, from it, the program's package and
 # its -dbgsym package (the debug information, named by the program's build ID), and
@@ -9,7 +9,7 @@
 # build had. It runs in a fresh Debian system made from Debian's archive for this build
 # alone, holding only what building needs, and without network, so nothing else of this
 # machine reaches the packages. For another architecture than this machine's, Debian's
-# cross toolchain builds them. scripts/rebuild-package builds the same bytes again from
+# cross toolchain builds them. scripts/rebuild-package.sh builds the same bytes again from
 # the .buildinfo.
 #
 # The files land in build/package/debian-RELEASE-ARCH; the build's output in

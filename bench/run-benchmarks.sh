@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps test "$0"
+scripts/install-deps.sh test "$0"
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target wake_bench
 results=build/bench/bench/wake_bench.json

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps test "$0"
+scripts/install-deps.sh test "$0"
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target lanwake floor_window startup_measure
 tests/harness/in-test-network.sh tests/harness/with-display.sh x11 build/bench/bench/startup_measure "${1:-21}" \

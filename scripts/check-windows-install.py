@@ -2,7 +2,7 @@
 """Installs lanwake's installer as a Windows user would, upgrades it and removes it, under
 Wine, in the prefix and private network of tests/harness/in-wine.sh:
 
-    tests/harness/in-wine.sh scripts/check-windows-install MSI NEXT_MSI
+    tests/harness/in-wine.sh scripts/check-windows-install.py MSI NEXT_MSI
 
 0. the installer's own tables: for the architecture its file name gives, and for the user
    who runs it unless an administrator asks for every user;

@@ -5,7 +5,7 @@
 #   x64/lanwake.exe, x86/lanwake.exe      the program, to run from anywhere: the C++
 #                                          runtime linked in, only Windows' own DLLs used
 #   x64/lanwake.exe.debug, x86/...        its debug information, for reading a crash
-#   lanwake-VERSION-x64.msi, ...-x86.msi  the installer (scripts/check-windows-install)
+#   lanwake-VERSION-x64.msi, ...-x86.msi  the installer (scripts/check-windows-install.py)
 #   lanwake_VERSION_windows.buildinfo     the record of the build: the toolchain's package
 #                                          versions, the flags, the sources' hash, and the
 #                                          files' sha256
@@ -13,14 +13,14 @@
 # own, with the time of the changelog's last entry in place of the clock. Then:
 #   - a second build in another folder (with a space in its name), under another umask,
 #     time zone, locale and host name, gives the same bytes, or diffoscope shows how not;
-#   - each program's protections are read from the file (scripts/check-pe-hardening);
+#   - each program's protections are read from the file (tests/hardening/hardening_test.py);
 #   - a copy of the files is signed with a throwaway key and certificate of the check's
 #     own, and osslsigncode verifies them; with LANWAKE_SIGNING_KEY and
 #     LANWAKE_SIGNING_CERT (PEM files: the key, and the certificate with its chain) given,
 #     the files themselves are signed with them, each installer holding the signed
 #     program, and verified. The unsigned files are the ones compared for reproducibility;
 #   - each installer installs, upgrades to the next version and uninstalls under Wine
-#     (scripts/check-windows-install), where Wine runs that architecture's programs.
+#     (scripts/check-windows-install.py), where Wine runs that architecture's programs.
 # It prints the files it made and their sha256. Each step's output is in build/logs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,7 +30,7 @@ source scripts/debian-packaging.bash
 # (The second build runs this script again, with everything installed.)
 if [ "${1:-}" != --build-release-in ]; then
     echo "scripts/package --windows: lanwake for Windows; every step's output is in build/logs"
-    scripts/install-deps windows-package "scripts/package --windows"
+    scripts/install-deps.sh windows-package "scripts/package --windows"
 fi
 version=$(dpkg-parsechangelog --show-field Version)
 epoch=$(dpkg-parsechangelog --show-field Timestamp)
@@ -96,7 +96,7 @@ build_installer() {
             -q "UPDATE \`CustomAction\` SET \`Type\` = 51 WHERE \`Action\` = 'SetInstallLocation'" \
             -q "UPDATE \`InstallExecuteSequence\` SET \`Sequence\` = 1001 WHERE \`Action\` = 'SetInstallLocation'"
     )
-    scripts/set-msi-summary "$staging/lanwake.msi" "$(guid "lanwake $version $arch $held")" \
+    scripts/set-msi-summary.py "$staging/lanwake.msi" "$(guid "lanwake $version $arch $held")" \
         "$epoch"
     mv "$staging/lanwake.msi" "$msi"
     rm -rf "$staging"
@@ -144,7 +144,7 @@ compare_builds() {
 check_hardening() {
     local arch
     for arch in "${architectures[@]}"; do
-        scripts/check-pe-hardening "$out/$arch/lanwake.exe" "$out/$arch/lanwake.exe.debug"
+        tests/hardening/hardening_test.py "$out/$arch/lanwake.exe" "$out/$arch/lanwake.exe.debug"
     done
 }
 
@@ -194,7 +194,7 @@ check_install() {
         next="$work/lanwake-$next_version-$arch.msi"
         build_installer "$work/first/lanwake" "$arch" "$next_version" "$out/$arch/lanwake.exe" \
             "$next"
-        tests/harness/in-wine.sh scripts/check-windows-install "$out/lanwake-$version-$arch.msi" "$next"
+        tests/harness/in-wine.sh scripts/check-windows-install.py "$out/lanwake-$version-$arch.msi" "$next"
     done
 }
 

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that one of the scripts needs, when any is missing:
-#   scripts/install-deps PURPOSE [COMMAND]
+#   scripts/install-deps.sh PURPOSE [COMMAND]
 # where PURPOSE is
 #   run         building and running lanwake (scripts/run)
 #   test        and the tests, benchmarks, fuzzer and clang-tidy (scripts/test, bench/)
 #   package     building the Debian package in fresh Debian systems, and checking it
-#               (scripts/package, scripts/build-package, scripts/check-reproducible)
+#               (scripts/package, scripts/build-package.sh, scripts/check-reproducible.sh)
 #   emulation   running programs of another architecture (a package or tests for arm64)
 #   cross-arm64, cross-armhf, cross-riscv64, cross-s390x
 #               building the tests for another architecture and running them under
@@ -14,10 +14,10 @@
 #               under Wine (scripts/test --windows)
 #   windows-package
 #               and their installers, and checking them (scripts/package --windows)
-#   screenshot  and taking the README's screenshot (scripts/screenshot)
-#   container   making a fresh Debian system and running in it (scripts/in-debian)
+#   screenshot  and taking the README's screenshot (scripts/screenshot.sh)
+#   container   making a fresh Debian system and running in it (scripts/in-debian.sh)
 #   desktop-labwc, desktop-weston, desktop-kwin, desktop-mutter
-#               and that compositor, nested in Xvfb (scripts/check-box-keyboard)
+#               and that compositor, nested in Xvfb (tests/accessibility/box_keyboard_test.sh)
 # and COMMAND is the command the user ran, which messages name.
 # Installing needs root, or sudo. It says in one line what it installs, or why it cannot;
 # apt-get's output goes to build/logs/install-deps-PURPOSE.log, and is shown only when it
@@ -37,10 +37,13 @@ else
     svg_plugins=qt6-svg-plugins
     labwc=(labwc)
 fi
-run=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev "$svg_plugins" qt6-wayland)
+# What building the program takes is debian/control's Build-Depends: apt-get build-dep
+# reads them there (build-essential with them; GoogleTest only for the tests). Running
+# it takes the plugins that draw its icons and speak Wayland.
+run=("$svg_plugins" qt6-wayland)
 test=(
-    qt6-base-private-dev libgtest-dev libbenchmark-dev clang libclang-rt-dev clang-tidy python3
-    iproute2 util-linux procps locales libc-l10n
+    pkg-config qt6-base-private-dev libbenchmark-dev clang libclang-rt-dev clang-tidy python3
+    python3-pyelftools iproute2 util-linux procps locales libc-l10n
     xvfb x11-xserver-utils weston dbus at-spi2-core python3-gi gir1.2-atspi-2.0 libxcb1-dev
     orca speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins
     espeak-ng pulseaudio openbox xdotool "${labwc[@]}"
@@ -64,7 +67,8 @@ cross_libraries=(
 # and keys of the tests that drive the program from outside.
 windows=(
     cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest wine
-    wine64 xvfb openbox x11-utils xdotool python3 iproute2 util-linux procps
+    wine64 xvfb openbox x11-utils xdotool python3 python3-pefile python3-pyelftools iproute2
+    util-linux procps
 )
 # wixl builds the installers, msitools reads them; osslsigncode signs; dpkg-dev reads the
 # changelog; diffoscope shows where two builds differ.
@@ -78,9 +82,11 @@ desktop=(xvfb xdotool dbus python3 iproute2 util-linux)
 usage="usage: $0 run|test|package|emulation|cross-ARCH|windows|windows-package|screenshot|container|desktop-COMPOSITOR [COMMAND]"
 purpose=${1:-}
 foreign=
+build_dep=()
 case $purpose in
-    run) packages=("${run[@]}") ;;
-    test) packages=("${run[@]}" "${test[@]}") ;;
+    run) packages=("${run[@]}") build_dep=(-P nocheck) ;;
+    # Every Build-Depends, the tests' too.
+    test) packages=("${run[@]}" "${test[@]}") build_dep=(--) ;;
     package) packages=("${package[@]}") ;;
     emulation) packages=("${emulation[@]}") ;;
     cross-s390x) packages=("${cross_s390x[@]}") foreign=s390x ;;
@@ -91,10 +97,12 @@ case $purpose in
         ;;
     windows) packages=("${windows[@]}") ;;
     windows-package) packages=("${windows[@]}" "${windows_package[@]}") ;;
-    screenshot) packages=("${run[@]}" "${screenshot[@]}") ;;
+    screenshot) packages=("${run[@]}" "${screenshot[@]}") build_dep=(-P nocheck) ;;
     container) packages=("${container[@]}") ;;
-    desktop-labwc | desktop-weston | desktop-mutter) packages=("${run[@]}" "${desktop[@]}" "${purpose#desktop-}") ;;
-    desktop-kwin) packages=("${run[@]}" "${desktop[@]}" kwin-wayland) ;;
+    desktop-labwc | desktop-weston | desktop-mutter)
+        packages=("${run[@]}" "${desktop[@]}" "${purpose#desktop-}") build_dep=(-P nocheck)
+        ;;
+    desktop-kwin) packages=("${run[@]}" "${desktop[@]}" kwin-wayland) build_dep=(-P nocheck) ;;
     *) echo "$usage" >&2; exit 2 ;;
 esac
 command=${2:-$0 $purpose}
@@ -105,12 +113,23 @@ for name in "${packages[@]}"; do
         missing+=("$name")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# What the build dependencies lack, as apt-get would install it; all of them where apt
+# cannot tell yet (a system whose package lists were never fetched).
+build_dep_missing=()
+if [ ${#build_dep[@]} -gt 0 ]; then
+    if simulated=$(apt-get -s -q build-dep "${build_dep[@]}" ./ 2>/dev/null); then
+        mapfile -t build_dep_missing < <(sed -n 's/^Inst \([^ ]*\) .*/\1/p' <<<"$simulated")
+    else
+        build_dep_missing=("the Build-Depends of debian/control")
+    fi
+fi
+[ ${#missing[@]} -eq 0 ] && [ ${#build_dep_missing[@]} -eq 0 ] && exit 0
 
 mkdir -p build/logs
 log=build/logs/install-deps-$purpose.log
 : >"$log"
-what=${missing[*]}
+names=("${build_dep_missing[@]}" "${missing[@]}")
+what=${names[*]}
 if [ "$(id -u)" -eq 0 ]; then
     as_root=(env)
 elif command -v sudo >/dev/null; then
@@ -148,43 +167,20 @@ if [ -n "$foreign" ] && ! dpkg --print-foreign-architectures | grep -q -x "$fore
 fi
 echo "install-deps: installing $what (a few minutes; apt-get's output is in $log)"
 # The variable goes on sudo's command line: sudo does not pass the environment on. While
-# another package manager holds apt's or dpkg's lock, it tries again every 5 s, for up to
-# 10 minutes. apt-get fails at once when it cannot take the lock: one still running after
-# two seconds has it.
-waiting=false
+# another package manager holds apt's or dpkg's lock (as unattended upgrades do after a
+# boot), apt-get waits for it, for up to 10 minutes.
 apt_get() {
-    local output apt status holder
-    output=$(mktemp)
-    for _ in $(seq 120); do
-        "${as_root[@]}" DEBIAN_FRONTEND=noninteractive apt-get -q -y "$@" >"$output" 2>&1 &
-        apt=$!
-        for _ in $(seq 20); do
-            kill -0 "$apt" 2>/dev/null || break
-            sleep 0.1
-        done
-        if $waiting && ! grep -q "^E: Could not get lock" "$output"; then
-            waiting=false
-            echo "install-deps: the lock is free now; going on"
-        fi
-        status=0
-        wait "$apt" || status=$?
-        cat "$output" >>"$log"
-        if [ "$status" -eq 0 ] || ! grep -q "^E: Could not get lock" "$output"; then
-            rm -f "$output"
-            return "$status"
-        fi
-        if ! $waiting; then
-            waiting=true
-            holder=$(grep -o -m 1 "held by process [0-9]* ([^)]*)" "$output" || true)
-            echo "install-deps: another package manager holds the lock${holder:+ ($holder)};" \
-                "waiting for it to finish, up to 10 minutes"
-        fi
-        sleep 5
-    done
-    rm -f "$output"
-    return 1
+    "${as_root[@]}" DEBIAN_FRONTEND=noninteractive apt-get -q -y -o DPkg::Lock::Timeout=600 \
+        "$@" >>"$log" 2>&1
 }
-if ! apt_get update || ! apt_get install --no-install-recommends "${missing[@]}"; then
+installs() {
+    apt_get update || return 1
+    if [ ${#build_dep_missing[@]} -gt 0 ]; then
+        apt_get build-dep --no-install-recommends "${build_dep[@]}" ./ || return 1
+    fi
+    [ ${#missing[@]} -eq 0 ] || apt_get install --no-install-recommends "${missing[@]}"
+}
+if ! installs; then
     cat "$log" >&2
     echo "install-deps: apt-get failed; its output is above and in $log" >&2
     exit 1

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds lanwake's packages again from the record of an earlier build, and shows whether
 # the bytes are the same:
-#   scripts/rebuild-package [--vary] [--snapshot [TIME]] [--out DIR] lanwake_1.0.0_amd64.buildinfo
+#   scripts/rebuild-package.sh [--vary] [--snapshot [TIME]] [--out DIR] lanwake_1.0.0_amd64.buildinfo
 #
 # The source package (lanwake_1.0.0.dsc and its .tar.xz) must lie beside the .buildinfo,
-# as scripts/build-package leaves them; its checksum must be the one recorded. The
+# as scripts/build-package.sh leaves them; its checksum must be the one recorded. The
 # rebuild builds the binary packages from it in a fresh Debian system that holds exactly
 # the versions of packages that the .buildinfo records, and compares each with the one
 # recorded. It ends with 0 only when all are the same, byte for byte.
@@ -14,10 +14,10 @@
 # packages from Debian's snapshot archive (snapshot.debian.org) as it stood at TIME
 # (YYYYMMDDTHHMMSSZ, in UTC), by default the build's date.
 #
-# --vary rebuilds under other conditions than scripts/build-package: in a folder with a
+# --vary rebuilds under other conditions than scripts/build-package.sh: in a folder with a
 # space in its name, on the other kind of file system (a tmpfs or a disk), as an
 # unprivileged user under umask 077, in another time zone, locale and host name, and
-# later, from files written afresh. scripts/check-reproducible uses it.
+# later, from files written afresh. scripts/check-reproducible.sh uses it.
 #
 # The files land in DIR, by default build/package/rebuilt-RELEASE-ARCH; the output in
 # build/logs/rebuild-package-RELEASE-ARCH.log.
