@@ -43,7 +43,7 @@ fi
 run=("$svg_plugins" qt6-wayland)
 test=(
     pkg-config qt6-base-private-dev libbenchmark-dev clang libclang-rt-dev clang-tidy python3
-    python3-pyelftools iproute2 util-linux procps locales libc-l10n
+    python3-pyelftools python3-pefile iproute2 util-linux procps locales libc-l10n
     xvfb x11-xserver-utils weston dbus at-spi2-core python3-gi gir1.2-atspi-2.0 libxcb1-dev
     orca speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins
     espeak-ng pulseaudio openbox xdotool "${labwc[@]}"
@@ -52,7 +52,7 @@ test=(
 # which newuidmap (uidmap) maps.
 package=(
     mmdebstrap uidmap arch-test dpkg-dev desktop-file-utils appstream lintian man-db
-    diffoscope-minimal piuparts curl xz-utils
+    diffoscope-minimal piuparts curl xz-utils python3-pyelftools python3-pefile
 )
 emulation=(qemu-user-static arch-test)
 # Tests built for another architecture with Debian's cross toolchain, which run under
