@@ -60,6 +60,7 @@ if [ "$user" != root ]; then
     chown -R "$user:" /build
 fi
 # The build needs nothing from the network: everything is in the system by now.
+# shellcheck disable=SC2016 # the inner shells expand their own arguments
 unshare --net --uts sh -c 'hostname "$1" && shift && exec "$@"' - "$hostname" \
     setpriv --reuid="$user" --regid="$user" --init-groups \
     env --ignore-environment PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/build "${environment[@]}" \

@@ -62,11 +62,11 @@ in_archive() { grep -q "^$2 " "$indexes/$1"; }
 # newest ARCH PACKAGE: the newest version of PACKAGE for ARCH, which apt installs.
 newest() {
     local version newest=
-    for version in $(sed -n "s/^$2 //p" "$indexes/$1"); do
+    while read -r version; do
         if [ -z "$newest" ] || dpkg --compare-versions "$version" gt "$newest"; then
             newest=$version
         fi
-    done
+    done < <(sed -n "s/^$2 //p" "$indexes/$1")
     echo "$newest"
 }
 
