@@ -1,44 +1,28 @@
 #!/usr/bin/env bash
 # Shows that lanwake's Debian packages are reproducible: every copy of one commit gives
-# the same source package, and the same binary packages when built in the environment
-# that the build's .buildinfo records.
-#   scripts/check-reproducible.sh [--release 12|13|testing] [--arch amd64|arm64]
+# the same source package, and the same binary packages when built under other conditions.
 #   scripts/check-reproducible.sh FILE.buildinfo
-# The first builds the packages (scripts/build-package.sh); the second takes a build made
-# before, from this folder.
+# for a build of scripts/build-package.sh, with its source package beside it.
 #   - The source: what dpkg-source packs into the source package, as this folder gives it
 #     and as another copy of the project gives it: one in a folder with a space in its
 #     name, on the other kind of file system (a tmpfs or a disk), its files written
 #     afresh under another umask, and without git, as a source archive has it.
-#   - The binary packages: rebuilt from the build's .buildinfo under other conditions
-#     (scripts/rebuild-package.sh --vary: another fresh system, folder, file system, user,
-#     umask, time zone, locale, host name and time).
+#   - The binary packages: reprotest, as Debian's Salsa CI runs it with its null back
+#     end, in a fresh system holding the versions of packages the .buildinfo records,
+#     builds them twice, the second time in another folder, environment, time zone,
+#     locale, umask, home, PATH, kernel personality, number of CPUs and later in time, and
+#     diffoscope compares the two; the first must also give the bytes recorded. In a
+#     chroot reprotest cannot vary the host name (a chroot may not make a user namespace,
+#     and Debian 12's sudo refuses reprotest's "sudo -h localhost"), the user (through sudo
+#     too) or the order of files (disorderfs needs FUSE): those stay as they are.
 # Where two differ, diffoscope shows how, in build/logs/package-differences-NAME.txt, for
 # the .buildinfo lanwake_NAME.buildinfo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/debian-packaging.bash
 
-if [[ ${1:-} == *.buildinfo ]]; then
-    buildinfo=$1
-else
-    release=$(this_debian_release)
-    arch=$(dpkg --print-architecture)
-    while [ $# -gt 0 ]; do
-        case $1 in
-            --release) release=${2:?}; shift 2 ;;
-            --arch) arch=${2:?}; shift 2 ;;
-            *)
-                echo "usage: $0 [--release 12|13|testing] [--arch amd64|arm64] | $0 FILE.buildinfo" >&2
-                exit 2
-                ;;
-        esac
-    done
-    scripts/build-package.sh --release "$release" --arch "$arch"
-    buildinfo=$(echo "build/package/debian-$release-$arch/"lanwake_*.buildinfo)
-fi
+buildinfo=${1:?usage: $0 FILE.buildinfo}
 built=$(dirname "$buildinfo")
-rebuilt=$built-rebuilt
 name=$(basename "$buildinfo" .buildinfo)
 differences=build/logs/package-differences-${name#lanwake_}.txt
 mkdir -p build/logs
@@ -71,12 +55,44 @@ else
     diffoscope --text - "$scratch/here.tar" "$scratch/elsewhere.tar" >>"$differences" || true
 fi
 
+build_arch=$(buildinfo_field "$buildinfo" Build-Architecture)
+host_arch=$(buildinfo_field "$buildinfo" Architecture | tr ' ' '\n' | grep -v -x -e source -e all)
+dsc=$(buildinfo_field "$buildinfo" Checksums-Sha256 | awk '$3 ~ /\.dsc$/ { print $3 }')
+recorded_versions "$buildinfo" >"$scratch/recorded-versions"
+architectures=$build_arch cross=()
+if [ "$host_arch" != "$build_arch" ]; then
+    architectures+=,$host_arch
+    cross=(--include="crossbuild-essential-$host_arch")
+fi
+cat >"$scratch/reprotest.sh" <<END
+set -e
+cd /build
+dpkg-source --extract $dsc lanwake >/dev/null
+apt-get build-dep --yes --host-architecture=$host_arch ./lanwake >/dev/null
+export DEB_BUILD_OPTIONS=crossbuildcanrunhostbinaries
+reprotest --verbosity=1 --vary=-user_group,-fileordering,-domain_host --min-cpus="\$(nproc)" \
+    --store-dir=/build/out --build-command="dpkg-buildpackage --no-sign -b --host-arch=$host_arch" \
+    lanwake '../*.deb' -- null
+END
 binaries_same=true
-scripts/rebuild-package.sh --vary --out "$rebuilt" "$buildinfo" || binaries_same=false
-if ! $binaries_same && [ -d "$rebuilt" ]; then
-    for file in "$rebuilt"/*.deb; do
-        cmp -s "$built/$(basename "$file")" "$file" ||
+# shellcheck disable=SC2016 # the hooks' "$1" is mmdebstrap's to expand
+make_debian_system "$(debian_suite "$(buildinfo_release "$buildinfo")")" "$architectures" \
+    /dev/null "" --variant=buildd --include=reprotest,diffoscope-minimal,faketime,locales-all \
+    "${cross[@]}" --setup-hook="copy-in $scratch/recorded-versions /etc/apt/preferences.d" \
+    --customize-hook='mkdir "$1/build"' \
+    --customize-hook="copy-in $built/$dsc $(echo "$built"/lanwake_*.tar.*) $scratch/reprotest.sh /build" \
+    --customize-hook='chroot "$1" sh /build/reprotest.sh' \
+    --customize-hook="sync-out /build/out $scratch/reprotest" || binaries_same=false
+[ ! -f "$scratch/reprotest/experiment-1.diffoscope.out" ] ||
+    cat "$scratch/reprotest/experiment-1.diffoscope.out" >>"$differences"
+if $binaries_same; then
+    for file in "$scratch/reprotest/control/"*.deb; do
+        if cmp -s "$built/$(basename "$file")" "$file"; then
+            echo "check-reproducible: built again, the same as recorded: $(basename "$file")"
+        else
+            binaries_same=false
             diffoscope --text - "$built/$(basename "$file")" "$file" >>"$differences" || true
+        fi
     done
 fi
 

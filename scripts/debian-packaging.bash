@@ -99,32 +99,71 @@ make_debian_system() {
         - <<<"$sources"
 }
 
-# build_in_debian_system SUITE ARCHITECTURES SNAPSHOT OUT LOG BUILD [MMDEBSTRAP OPTIONS...]:
-# makes a fresh build system (build-essential and, for a second architecture, its cross
-# toolchain), runs scripts/build-inside.sh there with the words of BUILD as its arguments,
-# and puts what it built into OUT. The options put the source into /build. The output
-# goes to LOG, and the end of it to stderr when the build fails.
-build_in_debian_system() {
-    local suite=$1 architectures=$2 snapshot=$3 out=$4 log=$5 build=$6
+# sbuild_in_fresh_system SUITE HOST_ARCH DSC OUT LOG SNAPSHOT [MMDEBSTRAP OPTIONS...]: sbuild, in
+# its unshare mode, builds the source package DSC again and its binary packages for
+# HOST_ARCH, in a fresh build system of this machine's architecture made for this build
+# (mmdebstrap's buildd variant, from the snapshot archive at SNAPSHOT if not empty, with
+# the options given), and puts the files into OUT and
+# its log into LOG. The end of the log goes to stderr when the build fails. A cross build
+# runs the package's tests under emulation (qemu-user through binfmt_misc).
+sbuild_in_fresh_system() {
+    local suite=$1 host=$2 dsc=$3 out=$4 log=$5 snapshot=$6 work status=0
     shift 6
-    local built cross=()
-    [[ $architectures != *,* ]] || cross=(--include="crossbuild-essential-${architectures#*,}")
-    built=$(mktemp -d)
-    # shellcheck disable=SC2016 # the hooks' "$1" is mmdebstrap's to expand
-    if ! make_debian_system "$suite" "$architectures" /dev/null "$snapshot" \
-        --variant=buildd "${cross[@]}" --customize-hook='mkdir -p "$1/build"' "$@" \
-        --customize-hook="copy-in scripts/build-inside.sh /build" \
-        --customize-hook="chroot \"\$1\" /build/build-inside.sh $build" \
-        --customize-hook="sync-out /build/out $built" >"$log" 2>&1; then
-        rm -rf "$built"
+    work=$(mktemp -d)
+    if ! make_debian_system "$suite" "$(dpkg --print-architecture)" "$work/system.tar" "$snapshot" \
+        --variant=buildd "$@" >"$log" 2>&1; then
         tail -n 40 "$log" >&2
-        echo "the build failed; the end of its output is above, all of it in $log" >&2
+        rm -rf "$work"
         return 1
     fi
-    rm -rf "$out"
-    mkdir -p "$(dirname "$out")"
-    mv "$built" "$out"
-    chmod 755 "$out"
+    mkdir "$work/out"
+    local cross=()
+    [ "$host" = "$(dpkg --print-architecture)" ] ||
+        cross=(env DEB_BUILD_OPTIONS=crossbuildcanrunhostbinaries)
+    (cd "$work/out" && "${cross[@]}" sbuild --nolog \
+        --chroot-mode=unshare --chroot="$work/system.tar" --dist="$suite" --host="$host" \
+        --source --no-run-lintian --no-run-piuparts --no-run-autopkgtest "$dsc") \
+        >"$log" 2>&1 || status=$?
+    if [ "$status" -ne 0 ]; then
+        tail -n 40 "$log" >&2
+        echo "the build failed; the end of its output is above, all of it in $log" >&2
+    else
+        rm -rf "$out"
+        mkdir -p "$(dirname "$out")"
+        mv "$work/out" "$out"
+    fi
+    rm -rf "$work"
+    return "$status"
+}
+
+# buildinfo_field FILE NAME: the value of a field of a .buildinfo, its continuation lines
+# included.
+buildinfo_field() {
+    awk -v name="$2" '
+        $0 ~ "^" name ":" { found = 1; sub("^" name ": ?", ""); if ($0 != "") print; next }
+        found && /^ / { sub("^ ", ""); print; next }
+        { found = 0 }' "$1"
+}
+
+# buildinfo_release FILE: the Debian release a .buildinfo's build ran on, by its
+# base-files: 12, 13 or testing.
+buildinfo_release() {
+    local base_files
+    base_files=$(buildinfo_field "$1" Installed-Build-Depends |
+        sed -n 's/^base-files (= \([^)]*\)).*/\1/p')
+    case ${base_files%%.*} in
+        12 | 13) echo "${base_files%%.*}" ;;
+        *) echo testing ;;
+    esac
+}
+
+# recorded_versions FILE: apt preferences that hold every package at the version a
+# .buildinfo records, whatever the archive offers beside it.
+recorded_versions() {
+    buildinfo_field "$1" Installed-Build-Depends | sed -n 's/^\([^ ]*\) (= \([^)]*\)).*/\1 \2/p' |
+        while read -r package version; do
+            printf 'Package: %s\nPin: version %s\nPin-Priority: 1001\n\n' "$package" "$version"
+        done
 }
 
 # lintian_check FOLDER: lintian on the packages built into FOLDER (their .changes). Every
