@@ -51,8 +51,8 @@ test=(
 # Fresh systems are made as root, or in a user namespace of the user's subordinate ids,
 # which newuidmap (uidmap) maps.
 package=(
-    mmdebstrap uidmap arch-test dpkg-dev desktop-file-utils appstream lintian man-db
-    diffoscope-minimal piuparts curl xz-utils python3-pyelftools python3-pefile
+    mmdebstrap uidmap arch-test dpkg-dev sbuild blhc desktop-file-utils appstream lintian
+    man-db diffoscope-minimal piuparts curl xz-utils python3-pyelftools python3-pefile
 )
 emulation=(qemu-user-static arch-test)
 # Tests built for another architecture with Debian's cross toolchain, which run under
@@ -65,16 +65,14 @@ cross_libraries=(
 )
 # GoogleTest's sources, built with the cross compiler; Wine; the display, window manager
 # and keys of the tests that drive the program from outside.
+# wixl builds the installers, msitools mends and reads them, dpkg-dev reads the changelog.
 windows=(
     cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest wine
     wine64 xvfb openbox x11-utils xdotool python3 python3-pefile python3-pyelftools iproute2
-    util-linux procps
+    util-linux procps wixl msitools python3-olefile dpkg-dev
 )
-# wixl builds the installers, msitools reads them; osslsigncode signs; dpkg-dev reads the
-# changelog; diffoscope shows where two builds differ.
-windows_package=(
-    wixl msitools python3-olefile osslsigncode openssl dpkg-dev diffoscope-minimal locales
-)
+# osslsigncode signs; diffoscope shows where two builds differ.
+windows_package=(osslsigncode openssl diffoscope-minimal locales)
 screenshot=(xvfb imagemagick)
 container=(mmdebstrap bubblewrap arch-test)
 desktop=(xvfb xdotool dbus python3 iproute2 util-linux)
@@ -122,6 +120,14 @@ if [ ${#build_dep[@]} -gt 0 ]; then
     else
         build_dep_missing=("the Build-Depends of debian/control")
     fi
+fi
+# sbuild builds in a user namespace of the subordinate ids that Debian gives every user
+# it creates, and root none: root gets the next 65536 free ones, once.
+if [ "$purpose" = package ] && [ "$(id -u)" -eq 0 ] && ! grep -qs '^root:' /etc/subuid; then
+    first=$(cat /etc/subuid /etc/subgid 2>/dev/null | awk -F: 'BEGIN { next_free = 100000 }
+        $2 + $3 > next_free { next_free = $2 + $3 } END { print next_free }')
+    echo "install-deps: giving root the subordinate ids $first-$((first + 65535)), for sbuild"
+    usermod --add-subuids "$first-$((first + 65535))" --add-subgids "$first-$((first + 65535))" root
 fi
 [ ${#missing[@]} -eq 0 ] && [ ${#build_dep_missing[@]} -eq 0 ] && exit 0
 
