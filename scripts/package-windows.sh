@@ -5,12 +5,13 @@
 #   x64/lanwake.exe, x86/lanwake.exe      the program, to run from anywhere: the C++
 #                                          runtime linked in, only Windows' own DLLs used
 #   x64/lanwake.exe.debug, x86/...        its debug information, for reading a crash
-#   lanwake-VERSION-x64.msi, ...-x86.msi  the installer (scripts/check-windows-install.py)
+#   lanwake-VERSION-x64.msi, ...-x86.msi  the installer
 #   lanwake_VERSION_windows.buildinfo     the record of the build: the toolchain's package
 #                                          versions, the flags, the sources' hash, and the
 #                                          files' sha256
-# Each is built from the source archive of the Debian source package, in a folder of its
-# own, with the time of the changelog's last entry in place of the clock. Then:
+# Each is built by the Windows builds' windows_release target (cmake/WindowsRelease.cmake)
+# from the source archive of the Debian source package, in a folder of its own, with the
+# time of the changelog's last entry in place of the clock. Then:
 #   - a second build in another folder (with a space in its name), under another umask,
 #     time zone, locale and host name, gives the same bytes, or diffoscope shows how not;
 #   - each program's protections are read from the file (tests/hardening/hardening_test.py);
@@ -20,7 +21,7 @@
 #     the files themselves are signed with them, each installer holding the signed
 #     program, and verified. The unsigned files are the ones compared for reproducibility;
 #   - each installer installs, upgrades to the next version and uninstalls under Wine
-#     (scripts/check-windows-install.py), where Wine runs that architecture's programs.
+#     (tests/win32/installer_test.py, as the test windows_installer runs it).
 # It prints the files it made and their sha256. Each step's output is in build/logs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,79 +35,33 @@ if [ "${1:-}" != --build-release-in ]; then
 fi
 version=$(dpkg-parsechangelog --show-field Version)
 epoch=$(dpkg-parsechangelog --show-field Timestamp)
-# objcopy, which strips the programs, writes the time into each PE header it writes,
-# unless this gives it one.
-export SOURCE_DATE_EPOCH=$epoch
 out=build/package/windows
 work=build/package/windows-work
 architectures=(x64 x86)
 
-# The MinGW-w64 triplet of an architecture.
-triplet() {
-    case $1 in
-        x64) echo x86_64-w64-mingw32 ;;
-        x86) echo i686-w64-mingw32 ;;
-    esac
-}
-
-# build_release FOLDER: lanwake.exe, its debug file and its installer for each
-# architecture, built from the source archive unpacked in FOLDER, into FOLDER/out.
+# build_release FOLDER: the release's files for each architecture (the build's
+# windows_release target), built from the source archive unpacked in FOLDER, into
+# FOLDER/out as build/package/windows holds them.
 build_release() {
-    local folder=$1 arch source target
-    mkdir -p "$folder"
+    local folder=$1 arch build
+    mkdir -p "$folder/out"
     tar --extract --file="$work/source.tar" --directory="$folder"
-    source=$folder/lanwake
     for arch in "${architectures[@]}"; do
-        target=$folder/out/$arch
-        mkdir -p "$target"
+        build=$folder/lanwake/build/windows-$arch
         (
-            cd "$source"
+            cd "$folder/lanwake"
             cmake --preset "windows-$arch" -DLANWAKE_BUILD_TESTS=OFF >/dev/null
-            cmake --build --preset "windows-$arch" --target lanwake
+            cmake --build --preset "windows-$arch"
         )
-        local built=$source/build/windows-$arch/app/win32/lanwake.exe tools
-        tools=$(triplet "$arch")
-        "$tools-objcopy" --only-keep-debug "$built" "$target/lanwake.exe.debug"
-        "$tools-objcopy" --strip-all --add-gnu-debuglink="$target/lanwake.exe.debug" \
-            "$built" "$target/lanwake.exe"
-        build_installer "$source" "$arch" "$version" "$target/lanwake.exe" \
-            "$folder/out/lanwake-$version-$arch.msi"
+        mkdir -p "$folder/out/$arch"
+        cp "$build"/release/lanwake.exe* "$folder/out/$arch"
+        cp "$build"/release/*.msi "$folder/out"
     done
 }
 
-# build_installer SOURCE ARCH VERSION PROGRAM MSI: the installer of that version of the
-# program. wixl takes the files from the folder it runs in, their times (in the cabinet,
-# in local time) from the files, and the package code and the installer's times from
-# chance and the clock: the files are dated by the changelog, the zone is UTC, and the
-# package code is named by what the installer holds.
+# build_installer ARCH VERSION PROGRAM MSI: the installer of that version of the program.
 build_installer() {
-    local source=$1 arch=$2 version=$3 program=$4 msi=$5 staging held
-    staging=$(mktemp -d)
-    cp "$source/app/win32/lanwake.wxs" "$source/ui/icons/lanwake.ico" "$staging"
-    cp "$program" "$staging/lanwake.exe"
-    touch --date="@$epoch" "$staging"/*
-    held=$(cd "$staging" && sha256sum lanwake.wxs lanwake.ico lanwake.exe | cut -c1-64 | tr -d '\n')
-    (
-        cd "$staging"
-        TZ=UTC wixl --arch "$arch" --define Version="$version" --define Arch="$arch" \
-            --define ProductCode="$(guid "lanwake $version $arch")" \
-            --output lanwake.msi lanwake.wxs
-        # A property-setting action (51), immediate, once the folders are chosen.
-        msibuild lanwake.msi \
-            -q "UPDATE \`CustomAction\` SET \`Type\` = 51 WHERE \`Action\` = 'SetInstallLocation'" \
-            -q "UPDATE \`InstallExecuteSequence\` SET \`Sequence\` = 1001 WHERE \`Action\` = 'SetInstallLocation'"
-    )
-    scripts/set-msi-summary.py "$staging/lanwake.msi" "$(guid "lanwake $version $arch $held")" \
-        "$epoch"
-    mv "$staging/lanwake.msi" "$msi"
-    rm -rf "$staging"
-}
-
-# A GUID that is always the same for the same name: a name-based UUID in the namespace of
-# lanwake's UpgradeCode.
-guid() {
-    python3 -c 'import sys, uuid
-print(str(uuid.uuid5(uuid.UUID("6b4f8a8e-1d3c-4e0a-9a55-3c1f2b7d9e10"), sys.argv[1])).upper())' "$1"
+    scripts/windows/build_msi.py --arch "$1" --version "$2" --epoch "$epoch" . "$3" "$4"
 }
 
 # The second build, as another person on another computer would make it, and the bytes of
@@ -165,7 +120,7 @@ sign_release() {
     local key=$1 cert=$2 folder=$3 arch
     for arch in "${architectures[@]}"; do
         sign_and_verify "$key" "$cert" "$folder/$arch/lanwake.exe"
-        build_installer "$work/first/lanwake" "$arch" "$version" "$folder/$arch/lanwake.exe" \
+        build_installer "$arch" "$version" "$folder/$arch/lanwake.exe" \
             "$folder/lanwake-$version-$arch.msi"
         sign_and_verify "$key" "$cert" "$folder/lanwake-$version-$arch.msi"
     done
@@ -184,17 +139,13 @@ check_signing() {
     rm -rf "$keys"
 }
 
+# The installers as the test windows_installer checks them, with the next version's that
+# the first build made.
 check_install() {
-    local arch next_version next major minor patch
-    # The next version, as an upgrade finds it: the same program, a later number. Windows
-    # Installer compares the first three fields of a version only.
-    IFS=. read -r major minor patch <<<"$version"
-    next_version=$major.$minor.$((patch + 1))
+    local arch
     for arch in "${architectures[@]}"; do
-        next="$work/lanwake-$next_version-$arch.msi"
-        build_installer "$work/first/lanwake" "$arch" "$next_version" "$out/$arch/lanwake.exe" \
-            "$next"
-        tests/harness/in-wine.sh scripts/check-windows-install.py "$out/lanwake-$version-$arch.msi" "$next"
+        tests/harness/in-wine.sh tests/win32/installer_test.py "$out/lanwake-$version-$arch.msi" \
+            "$work/first/lanwake/build/windows-$arch/upgrade/"*.msi
     done
 }
 

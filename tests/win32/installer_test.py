@@ -2,7 +2,9 @@
 """Installs lanwake's installer as a Windows user would, upgrades it and removes it, under
 Wine, in the prefix and private network of tests/harness/in-wine.sh:
 
-    tests/harness/in-wine.sh scripts/check-windows-install.py MSI NEXT_MSI
+    tests/harness/in-wine.sh tests/win32/installer_test.py MSI NEXT_MSI
+
+as the Windows builds' test windows_installer runs it on the installers they build.
 
 0. the installer's own tables: for the architecture its file name gives, and for the user
    who runs it unless an administrator asks for every user;
@@ -25,8 +27,7 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
-                                "harness"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 from wake_listener import WakeListener, packet_for
 
 PREFIX = os.environ["WINEPREFIX"]
@@ -34,7 +35,7 @@ UPGRADE_CODE = "6B4F8A8E-1D3C-4E0A-9A55-3C1F2B7D9E10"
 
 
 def fail(message):
-    print("check-windows-install: " + message, file=sys.stderr)
+    print("installer_test: " + message, file=sys.stderr)
     sys.exit(1)
 
 
