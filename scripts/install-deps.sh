@@ -71,8 +71,9 @@ windows=(
     wine64 xvfb openbox x11-utils xdotool python3 python3-pefile python3-pyelftools iproute2
     util-linux procps wixl msitools python3-olefile dpkg-dev
 )
-# osslsigncode signs; diffoscope shows where two builds differ.
-windows_package=(osslsigncode openssl diffoscope-minimal locales)
+# osslsigncode signs; reprotest builds twice under other conditions, faketime later, and
+# diffoscope shows where two builds differ.
+windows_package=(osslsigncode openssl reprotest faketime diffoscope-minimal locales)
 screenshot=(xvfb imagemagick)
 container=(mmdebstrap bubblewrap arch-test)
 desktop=(xvfb xdotool dbus python3 iproute2 util-linux)

@@ -12,8 +12,8 @@
 # Each is built by the Windows builds' windows_release target (cmake/WindowsRelease.cmake)
 # from the source archive of the Debian source package, in a folder of its own, with the
 # time of the changelog's last entry in place of the clock. Then:
-#   - a second build in another folder (with a space in its name), under another umask,
-#     time zone, locale and host name, gives the same bytes, or diffoscope shows how not;
+#   - reprotest builds them twice more, the second time under other conditions, and
+#     diffoscope shows where they differ, if they do;
 #   - each program's protections are read from the file (tests/hardening/hardening_test.py);
 #   - a copy of the files is signed with a throwaway key and certificate of the check's
 #     own, and osslsigncode verifies them; with LANWAKE_SIGNING_KEY and
@@ -28,11 +28,8 @@ cd "$(dirname "$0")/.."
 source scripts/steps.bash
 source scripts/debian-packaging.bash
 
-# (The second build runs this script again, with everything installed.)
-if [ "${1:-}" != --build-release-in ]; then
-    echo "scripts/package --windows: lanwake for Windows; every step's output is in build/logs"
-    scripts/install-deps.sh windows-package "scripts/package --windows"
-fi
+echo "scripts/package --windows: lanwake for Windows; every step's output is in build/logs"
+scripts/install-deps.sh windows-package "scripts/package --windows"
 version=$(dpkg-parsechangelog --show-field Version)
 epoch=$(dpkg-parsechangelog --show-field Timestamp)
 out=build/package/windows
@@ -64,36 +61,20 @@ build_installer() {
     scripts/windows/build_msi.py --arch "$1" --version "$2" --epoch "$epoch" . "$3" "$4"
 }
 
-# The second build, as another person on another computer would make it, and the bytes of
-# the two compared.
-# Estonian sorts letters unlike English ("z" comes right after "s"), which shows any order
-# that follows the locale; the locale is made in the work folder, which needs no root. The
-# build needs nothing from the network, and has none.
-build_again_elsewhere_and_compare() {
-    mkdir -p "$work/locales"
-    localedef --inputfile=et_EE --charmap=UTF-8 "$work/locales/et_EE.UTF-8"
-    (
-        umask 077
-        export LOCPATH=$PWD/$work/locales LANG=et_EE.UTF-8 LC_ALL=et_EE.UTF-8 TZ=GMT-14
-        unshare --net --uts --map-root-user bash -c 'hostname lanwake-elsewhere && exec "$@"' \
-            rebuild "$0" --build-release-in "$work/second build"
-    )
-    compare_builds
-}
-
-compare_builds() {
-    local file status=0
-    while IFS= read -r -d '' file; do
-        file=${file#"$work/first/out/"}
-        if ! cmp --quiet "$work/first/out/$file" "$work/second build/out/$file"; then
-            echo "package-windows: $file differs between the two builds:"
-            diffoscope "$work/first/out/$file" "$work/second build/out/$file" || true
-            status=1
-        else
-            echo "the same: $file"
-        fi
-    done < <(find "$work/first/out" -type f -print0 | sort -z)
-    return "$status"
+# reprotest, as for the Debian packages: the release's files built twice more from the
+# source archive, the second time in another folder, environment, time zone, locale,
+# umask, home, PATH, kernel personality, number of CPUs and host name, and later, and
+# diffoscope compares the two. (Nothing here runs the builds as another user or in
+# another order of files: that takes sudo and disorderfs.)
+build_twice_and_compare() {
+    mkdir "$work/reprotest-source"
+    tar --extract --file="$work/source.tar" --directory="$work/reprotest-source"
+    # shellcheck disable=SC2016 # the build command's own variable
+    reprotest --verbosity=1 --vary=-user_group,-fileordering --store-dir="$work/reprotest" \
+        --build-command='for arch in x64 x86; do
+            cmake --preset "windows-$arch" -DLANWAKE_BUILD_TESTS=OFF &&
+            cmake --build --preset "windows-$arch" || exit 1; done' \
+        "$work/reprotest-source/lanwake" 'build/windows-*/release/*' -- null
 }
 
 check_hardening() {
@@ -191,18 +172,12 @@ windows_package_toolchain=(
     mingw-w64-i686-dev cmake ninja-build wixl msitools python3-olefile
 )
 
-# Run again by itself for the second build, in a namespace of its own.
-if [ "${1:-}" = --build-release-in ]; then
-    build_release "$2"
-    exit
-fi
-
 rm -rf "$work" "$out"
 mkdir -p "$work" "$out"
 step "windows: source archive" source_tarball "$work/source.tar"
 step "windows: build" build_release "$work/first"
 cp -r "$work/first/out/." "$out"
-step_beside "windows: the same bytes from another build" build_again_elsewhere_and_compare
+step_beside "windows: reprotest, the same bytes built again" build_twice_and_compare
 step "windows: the programs are hardened" check_hardening
 step "windows: signed and verified" check_signing
 if [ -n "${LANWAKE_SIGNING_KEY:-}" ] || [ -n "${LANWAKE_SIGNING_CERT:-}" ]; then
