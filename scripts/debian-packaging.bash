@@ -117,11 +117,14 @@ sbuild_in_fresh_system() {
         return 1
     fi
     mkdir "$work/out"
-    local cross=()
+    # The distribution the changelog names, as the .changes does; the system is the suite's.
+    local cross=() distribution
+    distribution=$(dpkg-parsechangelog --show-field Distribution)
     [ "$host" = "$(dpkg --print-architecture)" ] ||
         cross=(env DEB_BUILD_OPTIONS=crossbuildcanrunhostbinaries)
     (cd "$work/out" && "${cross[@]}" sbuild --nolog \
-        --chroot-mode=unshare --chroot="$work/system.tar" --dist="$suite" --host="$host" \
+        --chroot-mode=unshare --chroot="$work/system.tar" --host="$host" \
+        --dist="$distribution" \
         --source --no-run-lintian --no-run-piuparts --no-run-autopkgtest "$dsc") \
         >"$log" 2>&1 || status=$?
     if [ "$status" -ne 0 ]; then
