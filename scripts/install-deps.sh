@@ -4,16 +4,16 @@
 # where PURPOSE is
 #   run         building and running lanwake (scripts/run)
 #   test        and the tests, benchmarks, fuzzer and clang-tidy (scripts/test, bench/)
-#   package     building the Debian package in fresh Debian systems, and checking it
-#               (scripts/package, scripts/build-package.sh, scripts/check-reproducible.sh)
+#   package     building the Debian package with sbuild in fresh Debian systems, and
+#               checking it (scripts/package, build-package.sh, check-reproducible.sh)
 #   emulation   running programs of another architecture (a package or tests for arm64)
 #   cross-arm64, cross-armhf, cross-riscv64, cross-s390x
 #               building the tests for another architecture and running them under
 #               emulation (scripts/test --arch); adds the architecture to dpkg's first
-#   windows     building the Windows programs with MinGW-w64 and running their tests
-#               under Wine (scripts/test --windows)
+#   windows     building the Windows programs and their installers with MinGW-w64 and
+#               wixl, and running their tests under Wine (scripts/test --windows)
 #   windows-package
-#               and their installers, and checking them (scripts/package --windows)
+#               and signing the release and building it again (scripts/package --windows)
 #   screenshot  and taking the README's screenshot (scripts/screenshot.sh)
 #   container   making a fresh Debian system and running in it (scripts/in-debian.sh)
 #   desktop-labwc, desktop-weston, desktop-kwin, desktop-mutter
@@ -22,7 +22,7 @@
 # Installing needs root, or sudo. It says in one line what it installs, or why it cannot;
 # apt-get's output goes to build/logs/install-deps-PURPOSE.log, and is shown only when it
 # fails. While another package manager holds the lock (as unattended upgrades do after a
-# boot), it says so, waits for it, and says when it goes on.
+# boot), apt-get waits for it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
