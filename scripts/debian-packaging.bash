@@ -99,13 +99,14 @@ make_debian_system() {
         - <<<"$sources"
 }
 
-# sbuild_in_fresh_system SUITE HOST_ARCH DSC OUT LOG SNAPSHOT [MMDEBSTRAP OPTIONS...]: sbuild, in
-# its unshare mode, builds the source package DSC again and its binary packages for
-# HOST_ARCH, in a fresh build system of this machine's architecture made for this build
-# (mmdebstrap's buildd variant, from the snapshot archive at SNAPSHOT if not empty, with
-# the options given), and puts the files into OUT and
-# its log into LOG. The end of the log goes to stderr when the build fails. A cross build
-# runs the package's tests under emulation (qemu-user through binfmt_misc).
+# sbuild_in_fresh_system SUITE HOST_ARCH DSC OUT LOG SNAPSHOT [MMDEBSTRAP OPTIONS...]:
+# sbuild, in its unshare mode, builds the source package DSC again and its binary packages
+# for HOST_ARCH, in a fresh build system of this machine's architecture made for this
+# build (mmdebstrap's buildd variant, from the snapshot archive at SNAPSHOT if not empty,
+# with the options given), and puts the files into OUT and its log into LOG. The end of
+# the log goes to stderr when the build fails. A cross build runs the package's tests
+# under emulation (qemu-user through binfmt_misc). The .changes names the distribution
+# the changelog names, as Debian's do, not the build system's suite.
 sbuild_in_fresh_system() {
     local suite=$1 host=$2 dsc=$3 out=$4 log=$5 snapshot=$6 work status=0
     shift 6
@@ -117,7 +118,6 @@ sbuild_in_fresh_system() {
         return 1
     fi
     mkdir "$work/out"
-    # The distribution the changelog names, as the .changes does; the system is the suite's.
     local cross=() distribution
     distribution=$(dpkg-parsechangelog --show-field Distribution)
     [ "$host" = "$(dpkg --print-architecture)" ] ||
