@@ -95,6 +95,10 @@ mkdir -p "$(dirname "$template")"
 export WINEPREFIX=$LANWAKE_WINE_RUN/prefix
 mkdir "$WINEPREFIX"
 trap 'wineserver --kill 2>/dev/null || true; wineserver --wait 2>/dev/null || true' EXIT
+# Wine takes Ctrl+C for the program, and a window program does not end on it: this shell
+# waits for the program in the background, so that Ctrl+C ends the run, and with it every
+# Wine process.
+trap 'exit 130' INT TERM
 # The registry and settings are copied; the Windows folder's programs and libraries, which
 # nothing changes, are linked.
 tar -C "$template" --exclude=./drive_c/windows/system32 --exclude=./drive_c/windows/syswow64 \
@@ -136,10 +140,12 @@ for argument in "$@"; do
 done
 status=0
 if $windows_program; then
-    wine "$@" || status=$?
+    wine "$@" &
+    wait $! || status=$?
 else
     LANWAKE_WINE_RUNS_32_BIT=$(runs_32_bit_programs && echo yes || echo no)
     export LANWAKE_WINE_RUNS_32_BIT
-    "$@" || status=$?
+    "$@" &
+    wait $! || status=$?
 fi
 exit "$status"
