@@ -16,7 +16,11 @@
 # nobody. It shares this machine's network, which apt-get needs; every test in it that
 # sends makes a private network namespace of its own, as here. Making the system and
 # running it take root. A system of another architecture runs under qemu-user, which
-# this machine's binfmt_misc must have registered (see README.md).
+# this machine's binfmt_misc must have registered (see README.md). Debian 12's piuparts
+# unpacks its systems, device nodes and all, under /tmp, and uses them, as root on a new
+# machine may: the system is bound with its device nodes usable, and keeps its own /tmp
+# on a disk (bubblewrap's own binds and tmpfs would not let them be opened; Debian 13's
+# piuparts binds /dev instead).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/debian-packaging.bash
@@ -57,8 +61,8 @@ mkdir "$system/root/root/lanwake"
 tar -c --exclude=./build . | tar -x -C "$system/root/root/lanwake"
 
 echo "in-debian: running $* in it"
-exec bwrap --bind "$system/root" / --dev-bind /dev /dev --proc /proc --bind /sys /sys \
-    --perms 1777 --tmpfs /tmp --tmpfs /run --unshare-pid --unshare-uts --unshare-ipc --hostname "$suite" \
+exec bwrap --dev-bind "$system/root" / --dev-bind /dev /dev --proc /proc --bind /sys /sys \
+    --tmpfs /run --unshare-pid --unshare-uts --unshare-ipc --hostname "$suite" \
     --die-with-parent --chdir /root/lanwake --clearenv \
     --setenv HOME /root --setenv PATH /usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     --setenv LANG C.UTF-8 --setenv CI "${CI:-}" \
