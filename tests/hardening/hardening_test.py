@@ -20,6 +20,7 @@ program only where a call can be checked, and lanwake makes none (blhc reads the
 from the package's build log instead)."""
 import argparse
 import io
+import platform
 import struct
 import sys
 
@@ -221,11 +222,7 @@ def main():
     if is_pe:
         missing = check_pe(given.program, debug_file)
     else:
-        release = given.release
-        if release is None:
-            with open("/etc/os-release") as os_release:
-                fields = dict(line.rstrip("\n").split("=", 1) for line in os_release if "=" in line)
-            release = fields.get("VERSION_ID", "testing").strip('"')
+        release = given.release or platform.freedesktop_os_release().get("VERSION_ID", "testing")
         missing = check_elf(given.program, debug_file, release)
     if missing:
         print(f"{given.program} lacks:", *missing, sep="\n  ", file=sys.stderr)
