@@ -19,6 +19,7 @@ which a program as small as lanwake may not have; fortify leaves a mark in a Lin
 program only where a call can be checked, and lanwake makes none (blhc reads the flags
 from the package's build log instead)."""
 import argparse
+import inspect
 import io
 import platform
 import struct
@@ -130,16 +131,15 @@ def pe_symbols(pe):
 
 
 def pe_dwarf(sections, is_64_bit):
+    """The DWARF of a PE file, each of its sections where pyelftools (whichever version)
+    asks for one."""
     def described(name):
         data = sections.get(name)
         return DebugSectionDescriptor(io.BytesIO(data), name, None, len(data), 0) if data else None
-    names = ["info", "aranges", "abbrev", "frame", "eh_frame", "str", "loc", "ranges", "line",
-             "pubtypes", "pubnames", "addr", "str_offsets", "line_str", "loclists", "rnglists",
-             "sup", "gnu_debugaltlink"]
     config = DwarfConfig(little_endian=True, default_address_size=8 if is_64_bit else 4,
                          machine_arch="x64" if is_64_bit else "x86")
-    return DWARFInfo(config, *(described(".debug_" + n if n != "eh_frame" else ".eh_frame")
-                               for n in names))
+    wanted = [p for p in inspect.signature(DWARFInfo.__init__).parameters if p.endswith("_sec")]
+    return DWARFInfo(config=config, **{p: described("." + p.removesuffix("_sec")) for p in wanted})
 
 
 def command_line_macros(macro_data, strings):
