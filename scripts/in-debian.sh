@@ -20,7 +20,9 @@
 # unpacks its systems, device nodes and all, under /tmp, and uses them, as root on a new
 # machine may: the system is bound with its device nodes usable, and keeps its own /tmp
 # on a disk (bubblewrap's own binds and tmpfs would not let them be opened; Debian 13's
-# piuparts binds /dev instead).
+# piuparts binds /dev instead). It also mounts its own /proc, whole: bubblewrap's covers
+# some of its folders, and sbuild may then mount none in its user namespace ("Mount too
+# revealing").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/debian-packaging.bash
@@ -61,10 +63,10 @@ mkdir "$system/root/root/lanwake"
 tar -c --exclude=./build . | tar -x -C "$system/root/root/lanwake"
 
 echo "in-debian: running $* in it"
-exec bwrap --dev-bind "$system/root" / --dev-bind /dev /dev --proc /proc --bind /sys /sys \
+exec bwrap --dev-bind "$system/root" / --dev-bind /dev /dev --bind /sys /sys \
     --tmpfs /run --unshare-pid --unshare-uts --unshare-ipc --hostname "$suite" \
     --die-with-parent --chdir /root/lanwake --clearenv \
     --setenv HOME /root --setenv PATH /usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     --setenv LANG C.UTF-8 --setenv CI "${CI:-}" \
     --setenv LANWAKE_FUZZ_SECONDS "${LANWAKE_FUZZ_SECONDS:-60}" \
-    "$@"
+    sh -c 'mount -t proc proc /proc && exec "$@"' in-debian "$@"

@@ -50,9 +50,10 @@ test=(
 )
 # Fresh systems are made as root, or in a user namespace of the user's subordinate ids,
 # which newuidmap (uidmap) maps.
+# sbuild brings up the loopback of its build's network with ip (iproute2).
 package=(
-    mmdebstrap uidmap arch-test dpkg-dev sbuild blhc desktop-file-utils appstream lintian
-    man-db diffoscope-minimal piuparts curl xz-utils python3-pyelftools python3-pefile
+    mmdebstrap uidmap arch-test dpkg-dev sbuild iproute2 blhc desktop-file-utils appstream
+    lintian man-db diffoscope-minimal piuparts curl xz-utils python3-pyelftools python3-pefile
 )
 emulation=(qemu-user-static arch-test)
 # Tests built for another architecture with Debian's cross toolchain, which run under
