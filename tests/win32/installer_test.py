@@ -161,6 +161,10 @@ def send_from_the_start_menu_entry(entry):
     if packets[0] != packet_for("00-1b-21-3a-4f-5c"):
         fail(f"the installed lanwake sent {packets[0].hex()}")
     subprocess.run(["xdotool", "key", "alt+F4"], check=True)
+    # The upgrade replaces lanwake.exe, which must have ended by then: every Wine process
+    # of the run ends once the window has gone.
+    poll(lambda: not find_window(), 30) or fail("lanwake's window stayed after Alt+F4")
+    flush_registry()
     print("the installed lanwake, started from its Start-menu entry, sent the packet")
 
 
