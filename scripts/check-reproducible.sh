@@ -56,8 +56,8 @@ else
 fi
 
 build_arch=$(buildinfo_field "$buildinfo" Build-Architecture)
-host_arch=$(buildinfo_field "$buildinfo" Architecture | tr ' ' '\n' | grep -v -x -e source -e all)
-dsc=$(buildinfo_field "$buildinfo" Checksums-Sha256 | awk '$3 ~ /\.dsc$/ { print $3 }')
+host_arch=$(buildinfo_host_arch "$buildinfo")
+dsc=$(buildinfo_dsc "$buildinfo")
 recorded_versions "$buildinfo" >"$scratch/recorded-versions"
 architectures=$build_arch cross=()
 if [ "$host_arch" != "$build_arch" ]; then

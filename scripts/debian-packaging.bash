@@ -148,6 +148,16 @@ buildinfo_field() {
         { found = 0 }' "$1"
 }
 
+# buildinfo_host_arch FILE: the architecture a .buildinfo's packages are for.
+buildinfo_host_arch() {
+    buildinfo_field "$1" Architecture | tr ' ' '\n' | grep -v -x -e source -e all
+}
+
+# buildinfo_dsc FILE: the source package a .buildinfo records, by its file name.
+buildinfo_dsc() {
+    buildinfo_field "$1" Checksums-Sha256 | awk '$3 ~ /\.dsc$/ { print $3 }'
+}
+
 # buildinfo_release FILE: the Debian release a .buildinfo's build ran on, by its
 # base-files: 12, 13 or testing.
 buildinfo_release() {

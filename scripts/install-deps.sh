@@ -82,11 +82,9 @@ desktop=(xvfb xdotool dbus python3 iproute2 util-linux)
 usage="usage: $0 run|test|package|emulation|cross-ARCH|windows|windows-package|screenshot|container|desktop-COMPOSITOR [COMMAND]"
 purpose=${1:-}
 foreign=
-build_dep=()
 case $purpose in
-    run) packages=("${run[@]}") build_dep=(-P nocheck) ;;
-    # Every Build-Depends, the tests' too.
-    test) packages=("${run[@]}" "${test[@]}") build_dep=(--) ;;
+    run) packages=("${run[@]}") ;;
+    test) packages=("${run[@]}" "${test[@]}") ;;
     package) packages=("${package[@]}") ;;
     emulation) packages=("${emulation[@]}") ;;
     cross-s390x) packages=("${cross_s390x[@]}") foreign=s390x ;;
@@ -97,15 +95,21 @@ case $purpose in
         ;;
     windows) packages=("${windows[@]}") ;;
     windows-package) packages=("${windows[@]}" "${windows_package[@]}") ;;
-    screenshot) packages=("${run[@]}" "${screenshot[@]}") build_dep=(-P nocheck) ;;
+    screenshot) packages=("${run[@]}" "${screenshot[@]}") ;;
     container) packages=("${container[@]}") ;;
     desktop-labwc | desktop-weston | desktop-mutter)
-        packages=("${run[@]}" "${desktop[@]}" "${purpose#desktop-}") build_dep=(-P nocheck)
+        packages=("${run[@]}" "${desktop[@]}" "${purpose#desktop-}")
         ;;
-    desktop-kwin) packages=("${run[@]}" "${desktop[@]}" kwin-wayland) build_dep=(-P nocheck) ;;
+    desktop-kwin) packages=("${run[@]}" "${desktop[@]}" kwin-wayland) ;;
     *) echo "$usage" >&2; exit 2 ;;
 esac
 command=${2:-$0 $purpose}
+# The purposes that build the program take its build dependencies; the tests', every one.
+case $purpose in
+    test) build_dep=(--) ;;
+    run | screenshot | desktop-*) build_dep=(-P nocheck) ;;
+    *) build_dep=() ;;
+esac
 
 missing=()
 for name in "${packages[@]}"; do

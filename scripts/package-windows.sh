@@ -36,23 +36,23 @@ out=build/package/windows
 work=build/package/windows-work
 architectures=(x64 x86)
 
-# build_release FOLDER: the release's files for each architecture (the build's
-# windows_release target), built from the source archive unpacked in FOLDER, into
-# FOLDER/out as build/package/windows holds them.
+# The release's files for each architecture, built in an unpacked source archive: the
+# presets build the windows_release target with everything else.
+release_build="for arch in ${architectures[*]}; do
+    cmake --preset \"windows-\$arch\" -DLANWAKE_BUILD_TESTS=OFF >/dev/null &&
+    cmake --build --preset \"windows-\$arch\" || exit 1; done"
+first=$work/first/lanwake
+
+# The release, into build/package/windows.
 build_release() {
-    local folder=$1 arch build
-    mkdir -p "$folder/out"
-    tar --extract --file="$work/source.tar" --directory="$folder"
+    local arch
+    mkdir -p "$work/first"
+    tar --extract --file="$work/source.tar" --directory="$work/first"
+    (cd "$first" && sh -c "$release_build")
     for arch in "${architectures[@]}"; do
-        build=$folder/lanwake/build/windows-$arch
-        (
-            cd "$folder/lanwake"
-            cmake --preset "windows-$arch" -DLANWAKE_BUILD_TESTS=OFF >/dev/null
-            cmake --build --preset "windows-$arch"
-        )
-        mkdir -p "$folder/out/$arch"
-        cp "$build"/release/lanwake.exe* "$folder/out/$arch"
-        cp "$build"/release/*.msi "$folder/out"
+        mkdir -p "$out/$arch"
+        cp "$first/build/windows-$arch"/release/lanwake.exe* "$out/$arch"
+        cp "$first/build/windows-$arch"/release/*.msi "$out"
     done
 }
 
@@ -69,12 +69,9 @@ build_installer() {
 build_twice_and_compare() {
     mkdir "$work/reprotest-source"
     tar --extract --file="$work/source.tar" --directory="$work/reprotest-source"
-    # shellcheck disable=SC2016 # the build command's own variable
     reprotest --verbosity=1 --vary=-user_group,-fileordering --store-dir="$work/reprotest" \
-        --build-command='for arch in x64 x86; do
-            cmake --preset "windows-$arch" -DLANWAKE_BUILD_TESTS=OFF &&
-            cmake --build --preset "windows-$arch" || exit 1; done' \
-        "$work/reprotest-source/lanwake" 'build/windows-*/release/*' -- null
+        --build-command="$release_build" "$work/reprotest-source/lanwake" \
+        'build/windows-*/release/*' -- null
 }
 
 check_hardening() {
@@ -126,7 +123,7 @@ check_install() {
     local arch
     for arch in "${architectures[@]}"; do
         tests/harness/in-wine.sh tests/win32/installer_test.py "$out/lanwake-$version-$arch.msi" \
-            "$work/first/lanwake/build/windows-$arch/upgrade/"*.msi
+            "$first/build/windows-$arch/upgrade/"*.msi
     done
 }
 
@@ -144,7 +141,7 @@ write_record() {
         echo "Source-Date-Epoch: $epoch"
         echo "Source-Archive-Sha256: $(sha256sum "$work/source.tar" | cut -c1-64)"
         for arch in "${architectures[@]}"; do
-            build=$work/first/lanwake/build/windows-$arch
+            build=$first/build/windows-$arch
             echo "Compile-Command-$arch:"
             python3 -c 'import json, sys
 for entry in json.load(open(sys.argv[1])):
@@ -175,8 +172,7 @@ windows_package_toolchain=(
 rm -rf "$work" "$out"
 mkdir -p "$work" "$out"
 step "windows: source archive" source_tarball "$work/source.tar"
-step "windows: build" build_release "$work/first"
-cp -r "$work/first/out/." "$out"
+step "windows: build" build_release
 step_beside "windows: reprotest, the same bytes built again" build_twice_and_compare
 step "windows: the programs are hardened" check_hardening
 step "windows: signed and verified" check_signing

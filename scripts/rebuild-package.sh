@@ -45,7 +45,7 @@ done
 [ -f "${buildinfo:-}" ] || { echo "$usage" >&2; exit 2; }
 buildinfo=$(realpath "$buildinfo")
 folder=$(dirname "$buildinfo")
-host_arch=$(buildinfo_field "$buildinfo" Architecture | tr ' ' '\n' | grep -v -x -e source -e all)
+host_arch=$(buildinfo_host_arch "$buildinfo")
 build_arch=$(buildinfo_field "$buildinfo" Build-Architecture)
 release=$(buildinfo_release "$buildinfo")
 suite=$(debian_suite "$release")
@@ -57,7 +57,7 @@ if [ "$build_arch" != "$(dpkg --print-architecture)" ]; then
     exit 1
 fi
 # The source package, as recorded.
-dsc=$(buildinfo_field "$buildinfo" Checksums-Sha256 | awk '$3 ~ /\.dsc$/ { print $3 }')
+dsc=$(buildinfo_dsc "$buildinfo")
 (cd "$folder" && buildinfo_field "$buildinfo" Checksums-Sha256 |
     awk '$3 ~ /\.dsc$/ { print $1 "  " $3 }' | sha256sum --check --quiet) || {
     echo "rebuild-package: $folder/$dsc is missing, or not the source package recorded" >&2
