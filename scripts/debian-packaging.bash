@@ -1,32 +1,21 @@
-# What the scripts that build and check lanwake's Debian packages share (sourced, not
-# run, from the project's folder): the source as its source package holds it, and fresh
-# Debian systems made from Debian's archive with mmdebstrap, for building the packages,
-# rebuilding them, installing them and running the scripts on another release or
-# architecture. Each system is made anew, so nothing installed earlier can stand in for
-# what a step installs.
+# What the scripts that build and check the Debian packages share (sourced from the
+# project's folder): the source as its source package holds it, and fresh Debian systems
+# made with mmdebstrap, so that nothing installed earlier can stand in for a step.
 
-# The files of the project's source, each followed by a NUL: those git knows of in a
-# clone (not those it ignores), everything but the build folder in an unpacked source
-# archive.
+# The source's files, NUL-separated: those git knows of in a clone, all but build/ in an
+# unpacked source archive.
 source_files() {
-    local here git
-    here=$(pwd -P)
-    git=(git -c safe.directory="$here")
-    if [ "$("${git[@]}" rev-parse --show-toplevel 2>/dev/null)" = "$here" ]; then
-        # A file removed and not yet committed is gone all the same.
+    local git=(git -c safe.directory="$PWD")
+    if [ "$("${git[@]}" rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
         "${git[@]}" ls-files -z --cached --others --exclude-standard |
-            while IFS= read -r -d '' file; do
-                [ ! -e "$file" ] || printf '%s\0' "$file"
-            done
+            while IFS= read -r -d '' file; do [ ! -e "$file" ] || printf '%s\0' "$file"; done
     else
         find . -path ./build -prune -o ! -type d -printf '%P\0'
     fi
 }
 
-# source_tarball TARBALL: the source as its source package holds it, in a folder
-# lanwake: in the order of their names, owned by root, writable by their owner only,
-# dated by the changelog, as every copy of one commit has it, whatever the umask, file
-# system or time of the copy.
+# source_tarball TARBALL: the same bytes from every copy of one commit, whatever the umask,
+# file system or time of the copy.
 source_tarball() {
     source_files | LC_ALL=C sort --zero-terminated |
         tar --create --file="$1" --null --files-from=- --transform='s,^,lanwake/,' \
@@ -34,113 +23,94 @@ source_tarball() {
             --mtime="@$(dpkg-parsechangelog --show-field Timestamp)"
 }
 
-# The suite of a Debian release: 12, 13 or testing.
 debian_suite() {
     case $1 in
         12) echo bookworm ;;
         13) echo trixie ;;
         testing) echo testing ;;
-        *)
-            echo "$1 is not a Debian release this project knows: 12, 13 or testing" >&2
-            return 2
-            ;;
+        *) echo "$1 is not a Debian release this project knows: 12, 13 or testing" >&2; return 2 ;;
     esac
 }
 
-# The Debian release of this machine: 12, 13, or testing, which has no number yet.
+# 12, 13, or testing, which has no number yet.
 this_debian_release() {
     local version_id
     version_id=$(. /etc/os-release && echo "${VERSION_ID:-}")
     echo "${version_id:-testing}"
 }
 
-# The lines of sources.list for a suite, its updates and its security updates: from
-# Debian's archive, or from Debian's snapshot archive as it stood at a time
-# (YYYYMMDDTHHMMSSZ), which keeps every version the archive ever had.
-debian_sources() {
-    local suite=$1 snapshot=${2:-}
-    local archive=http://deb.debian.org/debian security=http://deb.debian.org/debian-security
-    local options=
-    if [ -n "$snapshot" ]; then
-        archive=http://snapshot.debian.org/archive/debian/$snapshot
-        security=http://snapshot.debian.org/archive/debian-security/$snapshot
-        # The archive's signatures of that time have expired since.
-        options="[check-valid-until=no] "
-    fi
-    printf '%s\n' "deb $options$archive $suite main" "deb $options$archive $suite-updates main" \
-        "deb $options$security $suite-security main"
-}
-
-# Fails with a message when this machine cannot run programs of arch, as making a system
-# of another architecture needs (qemu-user-static, registered with binfmt_misc).
 check_can_run() {
-    local arch=$1
-    [ "$arch" = "$(dpkg --print-architecture)" ] && return 0
-    if ! arch-test "$arch" >/dev/null 2>&1; then
-        echo "this machine cannot run $arch programs; with qemu-user-static installed," \
-            "its binfmt_misc registration runs them (see README.md)" >&2
+    [ "$1" = "$(dpkg --print-architecture)" ] || arch-test "$1" >/dev/null 2>&1 || {
+        echo "this machine cannot run $1 programs; qemu-user-static registered with" \
+            "binfmt_misc runs them (see README.md)" >&2
         return 1
-    fi
+    }
 }
 
-# make_debian_system SUITE ARCH TARGET SNAPSHOT [MMDEBSTRAP OPTIONS...]: makes the system
-# with mmdebstrap, as root or, for anyone else, in a user namespace of the user's
-# subordinate ids (/etc/subuid). TARGET /dev/null makes it in a temporary folder and
-# removes it once its hooks have run. ARCH may name a second architecture after a comma,
-# whose packages the system can install beside its own (amd64,arm64).
+# make_debian_system SUITE ARCH[,ARCH] TARGET SNAPSHOT [MMDEBSTRAP OPTIONS...]: as root, or
+# in a user namespace of the user's subordinate ids. SNAPSHOT (YYYYMMDDTHHMMSSZ), when not
+# empty, takes the packages from Debian's snapshot archive as it stood then. TARGET
+# /dev/null: a temporary system, gone once its hooks have run.
 make_debian_system() {
     local suite=$1 architectures=$2 target=$3 snapshot=$4 mode=root
+    local archive=http://deb.debian.org/debian security=http://deb.debian.org/debian-security
     shift 4
     [ "$(id -u)" -eq 0 ] || mode=unshare
     check_can_run "${architectures%%,*}"
-    local sources
-    sources=$(debian_sources "$suite" "$snapshot")
-    mmdebstrap --mode="$mode" --architectures="$architectures" "$@" "$suite" "$target" \
-        - <<<"$sources"
+    if [ -n "$snapshot" ]; then
+        # The archive's signatures of that time have expired since.
+        archive="[check-valid-until=no] http://snapshot.debian.org/archive/debian/$snapshot"
+        security="[check-valid-until=no] http://snapshot.debian.org/archive/debian-security/$snapshot"
+    fi
+    mmdebstrap --mode="$mode" --architectures="$architectures" "$@" "$suite" "$target" - \
+        <<<"deb $archive $suite main
+deb $archive $suite-updates main
+deb $security $suite-security main"
 }
 
 # sbuild_in_fresh_system SUITE HOST_ARCH DSC OUT LOG SNAPSHOT [MMDEBSTRAP OPTIONS...]:
-# sbuild, in its unshare mode, builds the source package DSC again and its binary packages
-# for HOST_ARCH, in a fresh build system of this machine's architecture made for this
-# build (mmdebstrap's buildd variant, from the snapshot archive at SNAPSHOT if not empty,
-# with the options given), and puts the files into OUT and its log into LOG. The end of
-# the log goes to stderr when the build fails. A cross build runs the package's tests
-# under emulation (qemu-user through binfmt_misc). The .changes names the distribution
-# the changelog names, as Debian's do, not the build system's suite.
+# sbuild in its unshare mode on a fresh buildd system of this machine's architecture; a
+# cross build runs the package's tests under emulation. The .changes names the changelog's
+# distribution, not the build system's suite.
 sbuild_in_fresh_system() {
-    local suite=$1 host=$2 dsc=$3 out=$4 log=$5 snapshot=$6 work status=0
+    local suite=$1 host=$2 dsc=$3 out=$4 log=$5 snapshot=$6 work status=0 distribution
     shift 6
-    work=$(mktemp -d)
-    if ! make_debian_system "$suite" "$(dpkg --print-architecture)" "$work/system.tar" "$snapshot" \
-        --variant=buildd "$@" >"$log" 2>&1; then
-        tail -n 40 "$log" >&2
-        rm -rf "$work"
-        return 1
-    fi
-    mkdir "$work/out"
-    local cross=() distribution
     distribution=$(dpkg-parsechangelog --show-field Distribution)
-    [ "$host" = "$(dpkg --print-architecture)" ] ||
-        cross=(env DEB_BUILD_OPTIONS=crossbuildcanrunhostbinaries)
-    (cd "$work/out" && "${cross[@]}" sbuild --nolog \
-        --chroot-mode=unshare --chroot="$work/system.tar" --host="$host" \
-        --dist="$distribution" \
-        --source --no-run-lintian --no-run-piuparts --no-run-autopkgtest "$dsc") \
-        >"$log" 2>&1 || status=$?
+    work=$(mktemp -d)
+    mkdir "$work/out"
+    make_debian_system "$suite" "$(dpkg --print-architecture)" "$work/system.tar" "$snapshot" \
+        --variant=buildd "$@" >"$log" 2>&1 &&
+        (cd "$work/out" && DEB_BUILD_OPTIONS=crossbuildcanrunhostbinaries sbuild --nolog \
+            --chroot-mode=unshare --chroot="$work/system.tar" --host="$host" \
+            --dist="$distribution" \
+            --source --no-run-lintian --no-run-piuparts --no-run-autopkgtest "$dsc") \
+            >>"$log" 2>&1 || status=$?
     if [ "$status" -ne 0 ]; then
         tail -n 40 "$log" >&2
         echo "the build failed; the end of its output is above, all of it in $log" >&2
     else
-        rm -rf "$out"
-        mkdir -p "$(dirname "$out")"
-        mv "$work/out" "$out"
+        rm -rf "$out" && mkdir -p "$(dirname "$out")" && mv "$work/out" "$out"
     fi
     rm -rf "$work"
     return "$status"
 }
 
-# buildinfo_field FILE NAME: the value of a field of a .buildinfo, its continuation lines
-# included.
+# build_packages RELEASE ARCH: the source package and the binary packages, with their
+# .buildinfo, into build/package/debian-RELEASE-ARCH; sbuild's log, which blhc reads, into
+# build/logs/build-package-RELEASE-ARCH.log.
+build_packages() {
+    local work status=0
+    work=$(mktemp -d)
+    mkdir -p build/logs
+    source_tarball "$work/source.tar" && tar -xf "$work/source.tar" -C "$work" &&
+        (cd "$work" && dpkg-source --build lanwake >/dev/null) &&
+        sbuild_in_fresh_system "$(debian_suite "$1")" "$2" "$(echo "$work"/lanwake_*.dsc)" \
+            "build/package/debian-$1-$2" "build/logs/build-package-$1-$2.log" "" || status=$?
+    rm -rf "$work"
+    return "$status"
+}
+
+# buildinfo_field FILE NAME: a field of a .buildinfo, its continuation lines included.
 buildinfo_field() {
     awk -v name="$2" '
         $0 ~ "^" name ":" { found = 1; sub("^" name ": ?", ""); if ($0 != "") print; next }
@@ -148,73 +118,36 @@ buildinfo_field() {
         { found = 0 }' "$1"
 }
 
-# buildinfo_host_arch FILE: the architecture a .buildinfo's packages are for.
-buildinfo_host_arch() {
-    buildinfo_field "$1" Architecture | tr ' ' '\n' | grep -v -x -e source -e all
-}
-
-# buildinfo_dsc FILE: the source package a .buildinfo records, by its file name.
-buildinfo_dsc() {
-    buildinfo_field "$1" Checksums-Sha256 | awk '$3 ~ /\.dsc$/ { print $3 }'
-}
-
-# buildinfo_release FILE: the Debian release a .buildinfo's build ran on, by its
-# base-files: 12, 13 or testing.
-buildinfo_release() {
-    local base_files
-    base_files=$(buildinfo_field "$1" Installed-Build-Depends |
-        sed -n 's/^base-files (= \([^)]*\)).*/\1/p')
-    case ${base_files%%.*} in
-        12 | 13) echo "${base_files%%.*}" ;;
-        *) echo testing ;;
-    esac
-}
-
-# recorded_versions FILE: apt preferences that hold every package at the version a
-# .buildinfo records, whatever the archive offers beside it.
-recorded_versions() {
-    buildinfo_field "$1" Installed-Build-Depends | sed -n 's/^\([^ ]*\) (= \([^)]*\)).*/\1 \2/p' |
-        while read -r package version; do
-            printf 'Package: %s\nPin: version %s\nPin-Priority: 1001\n\n' "$package" "$version"
-        done
-}
-
-# lintian_check FOLDER: lintian on the packages built into FOLDER (their .changes). Every
-# tag counts, down to the pedantic ones: the packages are to show none, but for what one
-# source for Debian 12, 13 and testing cannot help. It follows the current Debian Policy
-# (4.7.4), which the lintian of 12 and 13 does not know yet, and says only that. Testing's
-# lintian calls fields redundant that Debian 12 still needs: without Priority, its lintian
-# warns; without Rules-Requires-Root, its dpkg builds under fakeroot; and its debhelper
-# has no stable compatibility level above 13.
+# lintian_check FOLDER: every tag counts, down to the pedantic ones, but those one source
+# for Debian 12, 13 and testing cannot avoid: the lintian of 12 and 13 does not know the
+# current Policy; testing's calls fields redundant that Debian 12 needs (without Priority
+# its lintian warns, without Rules-Requires-Root its dpkg builds under fakeroot), and its
+# debhelper has no stable compatibility level above 13.
 lintian_check() {
-    local unavoidable
+    local unavoidable=newer-standards-version
     case $(this_debian_release) in
-        12 | 13) unavoidable=newer-standards-version ;;
-        *)
-            unavoidable=redundant-priority-optional-field,redundant-rules-requires-root-no-field
-            unavoidable+=,package-uses-old-debhelper-compat-version
-            ;;
+        12 | 13) ;;
+        *) unavoidable=redundant-priority-optional-field,redundant-rules-requires-root-no-field
+           unavoidable+=,package-uses-old-debhelper-compat-version ;;
     esac
     lintian --display-info --pedantic --fail-on error,warning,info,pedantic \
         --tag-display-limit 0 --suppress-tags "$unavoidable" "$1"/lanwake_*.changes
 }
 
-# install_remove_purge_in_fresh_system SUITE ARCH PACKAGE.deb: in a fresh system of the
-# suite and architecture, the steps of piuparts' install and purge test, which need no
-# root (scripts/install-remove-purge.sh): the package installed with apt-get, lanwake
-# started, the package removed and purged, and nothing of it left.
-install_remove_purge_in_fresh_system() {
-    local suite=$1 arch=$2 deb=$3
-    make_debian_system "$suite" "$arch" /dev/null "" --variant=minbase \
-        --customize-hook="copy-in $deb scripts/install-remove-purge.sh \
-            scripts/piuparts/post_install_lanwake_starts.sh /tmp" \
-        --customize-hook="chroot \"\$1\" /tmp/install-remove-purge.sh /tmp/$(basename "$deb") \
-            /tmp/post_install_lanwake_starts.sh"
+# run_piuparts SUITE ARCH PACKAGE.deb [PIUPARTS OPTIONS...]: piuparts needs root (it makes
+# device nodes and mounts file systems in its system). The system keeps the package lists
+# it was made with, which piuparts' apt-get update then only checks: under emulation,
+# reading them anew takes minutes. Debian 13's apt has debconf preconfigure every package,
+# which leaves its working folder behind; Debian 12's piuparts does not yet ignore it.
+run_piuparts() {
+    local suite=$1 arch=$2 deb=$3 base status=0
+    shift 3
+    base=$(mktemp -d)
+    make_debian_system "$suite" "$arch" "$base/system.tar.gz" "" --variant=minbase \
+        --skip=cleanup/apt/lists &&
+        piuparts --distribution="$suite" --arch="$arch" --basetgz="$base/system.tar.gz" \
+            --mirror=http://deb.debian.org/debian --ignore=/var/cache/debconf/tmp.ci/ \
+            --scriptsdir="$PWD/scripts/piuparts" "$@" "$deb" || status=$?
+    rm -rf "$base"
+    return "$status"
 }
-
-# What piuparts is to ignore of what it finds left behind: Debian 13's apt has debconf
-# preconfigure every package it installs, and debconf leaves its working folder behind,
-# empty. Not lanwake's: the piuparts of Debian 13 ignores it, that of Debian 12 does not
-# yet.
-# shellcheck disable=SC2034 # for the scripts that source this
-piuparts_ignored=(--ignore=/var/cache/debconf/tmp.ci/)

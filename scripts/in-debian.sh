@@ -1,28 +1,12 @@
 #!/usr/bin/env bash
-# Runs a command of this project in a fresh Debian system of another release or
-# architecture, as on a new machine with nothing installed:
+# Runs a command of this project in a fresh Debian system, as on a new machine, as root:
 #   scripts/in-debian.sh [--arch ARCH] 12|13|testing COMMAND...
-#   scripts/in-debian.sh 13 bash -c 'scripts/test && scripts/package'
-#   scripts/in-debian.sh --arch arm64 13 scripts/run
-# Each run makes the system anew from Debian's archive (mmdebstrap, the minimal variant:
-# a few hundred packages, about half a minute; for another architecture, emulated, a few
-# minutes), so nothing installed by an earlier run can stand in for an install step the
-# scripts lack. The project is copied in as root's /root/lanwake, without its build
-# folder; the system and the copy stay in build/debian-RELEASE[-ARCH] until the next run,
-# so the logs of the run are in build/debian-RELEASE[-ARCH]/root/root/lanwake/build/logs.
-#
-# The system runs under bubblewrap, which switches to it with pivot_root and not chroot:
-# inside a chroot the kernel refuses the user namespaces in which the tests run as
-# nobody. It shares this machine's network, which apt-get needs; every test in it that
-# sends makes a private network namespace of its own, as here. Making the system and
-# running it take root. A system of another architecture runs under qemu-user, which
-# this machine's binfmt_misc must have registered (see README.md). Debian 12's piuparts
-# unpacks its systems, device nodes and all, under /tmp, and uses them, as root on a new
-# machine may: the system is bound with its device nodes usable, and keeps its own /tmp
-# on a disk (bubblewrap's own binds and tmpfs would not let them be opened; Debian 13's
-# piuparts binds /dev instead). It also mounts its own /proc, whole: bubblewrap's covers
-# some of its folders, and sbuild may then mount none in its user namespace ("Mount too
-# revealing").
+# The system (mmdebstrap's minbase) and the project's copy, without build/, stay in
+# build/debian-RELEASE[-ARCH] until the next run. It runs under bubblewrap, whose
+# pivot_root, unlike a chroot, lets the tests make user namespaces; with this machine's
+# network, which apt-get needs. Its device nodes stay usable and its /tmp on disk, for
+# Debian 12's piuparts, which unpacks systems there; it mounts its own /proc whole, as
+# sbuild may mount none beside bubblewrap's covered one ("Mount too revealing").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/debian-packaging.bash

@@ -1,7 +1,6 @@
 #!/bin/sh
-# Run by piuparts inside its system, after each install of lanwake: a package built for
-# one Debian release (1.0.0~deb13) sorts below the same version without the release's
-# mark (1.0.0), as a later Debian's own package of it will be, so an upgrade replaces it.
+# A package built for a release (1.0.0~deb13) sorts below the plain version that a later
+# Debian's own package has, so that an upgrade replaces it.
 version=$(dpkg-query --show --showformat='${Version}' lanwake)
 plain=${version%[~+]deb*}
 [ "$plain" = "$version" ] && exit 0

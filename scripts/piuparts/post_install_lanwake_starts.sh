@@ -1,10 +1,7 @@
 #!/bin/sh
-# Run by piuparts inside its system, after each install of lanwake: the program starts,
-# offscreen and in a network of its own, and is still running 3 s later.
-set -e
+# After each install: lanwake starts, offscreen in a network of its own, and still runs 3 s on.
 version=$(dpkg-query --show --showformat='${Version}' lanwake)
-mkdir -p /tmp/lanwake-runtime
-chmod 700 /tmp/lanwake-runtime
+rm -rf /tmp/lanwake-runtime && mkdir -m 700 /tmp/lanwake-runtime
 status=0
 unshare --net env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp/lanwake-runtime \
     timeout 3 lanwake || status=$?
