@@ -307,7 +307,7 @@ double MeanDifference(const QImage& a, const QImage& b) {
 TEST_F(Form1Test, WindowIconIsTheDrawingAtTheSizesWindowManagersAskFor) {
     const QIcon icon = form_.windowIcon();
     EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}}));
-    // The PNGs are rendered from the drawing by scripts/render-icons.sh; a drawing changed
+    // The PNGs are rendered from the drawing by the build target icons; a drawing changed
     // and not rendered again shows here (a different drawing differs by about 50). The
     // test carries its own copy of the drawing, so it reads nothing from the source tree.
     const QIcon drawing(QStringLiteral(":/tests/lanwake.svg"));

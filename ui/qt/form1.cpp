@@ -38,7 +38,7 @@ QFont WindowFont() {
     return font;
 }
 
-// Rendered from icons/lanwake.svg by scripts/render-icons.sh: a PNG needs no icon engine,
+// Rendered from icons/lanwake.svg by the build target icons: a PNG needs no icon engine,
 // and the window manager gets every size it asks for without a rendering. Read as PNG
 // only: left to find the format itself, Qt loads every image format plugin first.
 QIcon WindowIcon() {
