@@ -1,26 +1,16 @@
-# Runs the steps of a script quietly, for scripts/test and scripts/package (sourced, not
-# run). Each step's output goes to a log of its own in build/logs. A step that passes
-# prints one line with its time; one that fails prints the end of its log, and the script
-# stops once the steps still running beside it have ended.
-
-steps_logs=build/logs
-mkdir -p "$steps_logs"
+# The quiet steps of scripts/test and scripts/package (sourced). Each step's output goes to
+# its own log in build/logs; a step prints one line with its time, or, failing, the end of
+# its log, and the script stops once the steps still running beside it have ended.
+mkdir -p build/logs
 steps_in_background=()
 
-# step_log TITLE: the log of that step.
-step_log() {
-    echo "$steps_logs/$(tr -c 'a-zA-Z0-9\n' - <<<"$1").log"
-}
+step_log() { echo "build/logs/$(tr -c 'a-zA-Z0-9\n' - <<<"$1").log"; }
 
-# step TITLE COMMAND...: runs COMMAND (a program or a function) now.
+# step TITLE COMMAND...: a program or a function; run apart, so that set -e holds in it.
 step() {
-    local title=$1
+    local title=$1 log started=$SECONDS status=0
     shift
-    local log
     log=$(step_log "$title")
-    local started=$SECONDS status=0
-    # Started apart and waited for, so that a function's failing commands stop it: set -e
-    # is ignored in a function called as the condition of an if or an ||.
     ("$@") >"$log" 2>&1 &
     wait $! || status=$?
     if [ "$status" -eq 0 ]; then
@@ -33,26 +23,18 @@ step() {
     return "$status"
 }
 
-# step_beside TITLE COMMAND...: starts the step beside what follows, at a lower priority,
-# so that it takes nothing from the steps that keep time. steps_wait waits for it.
+# step_beside TITLE COMMAND...: beside what follows, at a lower priority, so that it takes
+# nothing from the steps that keep time.
 step_beside() {
     printf '  start   %s\n' "$1"
-    (
-        renice -n 10 -p "$BASHPID" >/dev/null
-        step "$@"
-    ) &
+    (renice -n 10 -p "$BASHPID" >/dev/null; step "$@") &
     steps_in_background+=($!)
 }
 
-# Waits for every step started beside; fails when any of them failed.
 steps_wait() {
     local pid failed=0
-    for pid in "${steps_in_background[@]}"; do
-        wait "$pid" || failed=1
-    done
+    for pid in "${steps_in_background[@]}"; do wait "$pid" || failed=1; done
     steps_in_background=()
     return "$failed"
 }
-
-# A failing step ends the script only once the steps beside it have ended.
 trap 'steps_wait || true' EXIT

@@ -8,9 +8,8 @@ import unittest
 
 
 def require_private_network():
-    """Skips the calling test unless only loopback is seen: the namespace that
-    tests/harness/in-test-network.sh makes, whose route the tests may take away. Fails it instead
-    when CI=true."""
+    """Skips the calling test (fails it when CI=true) unless only loopback is seen: the
+    namespace of tests/harness/in-test-network.sh, whose route the tests may take away."""
     if [name for _, name in socket.if_nameindex()] == ["lo"]:
         return
     reason = "not in a private network namespace; run it through ctest"
@@ -20,8 +19,8 @@ def require_private_network():
 
 
 def start_session_bus(folder):
-    """A session bus on a file socket, which reaches across network namespaces; its address
-    goes into DBUS_SESSION_BUS_ADDRESS. Returns the bus's process."""
+    """A session bus on a file socket, which reaches across network namespaces, in
+    DBUS_SESSION_BUS_ADDRESS. Returns the bus's process."""
     bus = subprocess.Popen(
         ["dbus-daemon", "--session", "--nofork", "--print-address=1",
          "--address=unix:dir=" + folder],

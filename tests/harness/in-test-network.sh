@@ -1,20 +1,12 @@
 #!/usr/bin/env bash
-# Runs a command inside a private network namespace whose only interface is loopback,
-# with a default route over it: a broadcast to 255.255.255.255 reaches receivers in
-# the namespace and nothing else. Without root this uses a user namespace.
-#   in-test-network [--no-route] COMMAND...
-# With --no-route the namespace has no route at all, and every broadcast fails.
-#
-# The command also runs in a process namespace of its own, which ends with it: whatever
-# it starts (display servers, buses, daemons that detach themselves) ends with it too,
-# whether it passes, fails or is killed. /proc shows that namespace's processes. Where
-# that cannot be (a user namespace inside a container whose /proc is partly covered may
-# not mount a /proc of its own), the command shares the process namespace, and what it
-# starts may outlive it.
+# Runs a command in a private network namespace whose only interface is loopback, with a
+# default route over it (none with --no-route, so that every broadcast fails), and a
+# process namespace of its own, so that whatever it starts ends with it; without root,
+# in a user namespace:
+#   in-test-network.sh [--no-route] COMMAND...
 set -euo pipefail
 
-# The shell stays, as the namespace's first process, so that the command does not take
-# that process's ways (no default action on signals, orphans to reap).
+# The shell stays the namespace's first process, which has no default action on signals.
 route='ip route add default dev lo'
 if [ "${1:-}" = --no-route ]; then
     route=true

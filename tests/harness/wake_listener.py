@@ -1,11 +1,7 @@
-"""What lanwake sends, as the tests that drive a built or installed program receive it:
-the wake-up packet written out from its definition, and a listener on the wake-up port.
-
+"""What lanwake sends, as the tests that drive a built or installed program receive it.
     python3 tests/harness/wake_listener.py FILE
-
 records every datagram, in hexadecimal one a line, into FILE until 5 s after the last,
-and creates FILE.ready once it listens: for a test written in shell.
-"""
+and creates FILE.ready once it listens: for a test written in shell."""
 import socket
 import sys
 import time
@@ -14,14 +10,13 @@ WAKE_PORT = 32767
 
 
 def packet_for(address):
-    """Six bytes 0xFF and the address sixteen times, from its text in the form
-    00-11-22-33-44-55 (any one character between the pairs)."""
+    """The packet for 00-11-22-33-44-55 (any one character between the pairs), written
+    out from its definition: six bytes 0xFF and the address sixteen times."""
     return b"\xff" * 6 + bytes.fromhex("".join(address[i:i + 2] for i in range(0, 17, 3))) * 16
 
 
 class WakeListener:
-    """Receives every datagram that reaches the wake-up port of this network, from its
-    making on."""
+    """Every datagram that reaches the wake-up port of this network, from its making on."""
 
     def __init__(self):
         self._socket = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -33,7 +28,6 @@ class WakeListener:
         self._socket.close()
 
     def received(self):
-        """Every datagram that has arrived so far, with the time of its arrival."""
         while True:
             try:
                 self.arrivals.append((time.monotonic(), self._socket.recv(65536)))
@@ -51,8 +45,7 @@ class WakeListener:
 
 
 def record(path):
-    """Writes every datagram into path as it arrives, until 5 s after the last; how long
-    the first may take is the test's to bound."""
+    """How long the first datagram may take is the test's to bound."""
     listener = WakeListener()
     open(path + ".ready", "w").close()
     written = 0

@@ -1,12 +1,9 @@
 #!/usr/bin/env bash
-# Runs a command against display servers of its own, started here and stopped after:
-#   with-display x11 [--dpi N] COMMAND...  Xvfb, an X server; --dpi sets Xft.dpi, as a
-#                                          desktop's scaling setting does
-#   with-display wayland COMMAND...        weston with its headless backend
-#   with-display x11+wayland COMMAND...    both, as on a Wayland desktop with XWayland
-# The command finds the servers in DISPLAY and WAYLAND_DISPLAY, with a private
-# XDG_RUNTIME_DIR; with one server, QT_QPA_PLATFORM names Qt's platform for it. A server
-# that does not start fails the run.
+# Runs a command against display servers of its own, which end with it:
+#   with-display.sh x11 [--dpi N] | wayland | x11+wayland COMMAND...
+# Xvfb (--dpi sets Xft.dpi, as a desktop's scaling does), weston headless, or both as on a
+# Wayland desktop with XWayland; found in DISPLAY and WAYLAND_DISPLAY, with a private
+# XDG_RUNTIME_DIR, and with one server QT_QPA_PLATFORM naming it.
 set -euo pipefail
 
 usage="usage: $0 x11 [--dpi N] COMMAND... | $0 wayland COMMAND... | $0 x11+wayland COMMAND..."
@@ -34,7 +31,7 @@ trap stop EXIT
 export XDG_RUNTIME_DIR=$runtime
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
-# Waits up to 10 s for the server started last to make a file or socket that is not empty.
+# Up to 10 s for the server started last to make a file or socket that is not empty.
 await() {
     local name=$1 path=$2
     for _ in $(seq 100); do
@@ -47,11 +44,9 @@ await() {
     exit 1
 }
 
-# A display number that no other X server of this machine's tests has while this one
-# runs. Each listens in its own network namespace, but Xvfb writes the keyboard map it
-# compiles to a file named by the number (/var/lib/xkb/server-N.xkm, or in /tmp), loads
-# it and removes it: two servers of one number remove each other's, and one of them fails
-# ("Failed to compile keymap"). The number is held by a lock that this script keeps open.
+# A display number no other X server here has: each listens in its own network namespace,
+# but Xvfb writes its compiled keymap to a file named by the number and removes it, so two
+# of one number fail each other ("Failed to compile keymap"). A lock held open keeps it.
 take_display_number() {
     local lock
     for display_number in $(seq 10 999); do
@@ -67,8 +62,7 @@ take_display_number() {
 
 if [[ $kinds == *x11* ]]; then
     take_display_number
-    # Listens on an abstract socket only, which belongs to the network namespace, and takes
-    # no lock file of the X server's.
+    # An abstract socket only, which belongs to the network namespace; no X lock file.
     Xvfb ":$display_number" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -nolisten unix \
         -nolock -noreset 3>"$runtime/display" {display_lock}<&- >"$runtime/x11.log" 2>&1 &
     servers+=($!)
@@ -87,9 +81,8 @@ if [[ $kinds == *wayland* ]]; then
     await wayland "$runtime/wayland-test"
     export WAYLAND_DISPLAY=wayland-test
     [ "$kinds" = wayland ] && export QT_QPA_PLATFORM=wayland
-    # The headless backend has no seat (no keyboard, no pointer), and Qt 6.4's own
-    # Wayland input method then reads a missing input device when the focus moves.
-    # Desktops with an input method (ibus, fcitx) set QT_IM_MODULE as this does.
+    # The headless backend has no seat, and Qt 6.4's own Wayland input method then reads a
+    # missing input device when the focus moves; desktops with ibus or fcitx set this too.
     export QT_IM_MODULE=compose
 fi
 
