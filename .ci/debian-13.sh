@@ -23,7 +23,7 @@ arm64=$!
 # armhf's piuparts, under emulation too, would keep the run over the hour beside arm64's.
 marked armhf bash -c 'scripts/test --arch armhf && scripts/package --arch armhf --no-piuparts' &
 armhf=$!
-marked riscv64 scripts/build-package.sh --arch riscv64 &
+marked riscv64 scripts/package --arch riscv64 --build-only &
 riscv64=$!
 status=0
 for run in "$arm64" "$armhf" "$riscv64"; do

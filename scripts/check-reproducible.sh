@@ -48,21 +48,24 @@ else
     diffoscope --text - "$scratch/here.tar" "$scratch/elsewhere.tar" >>"$differences" || true
 fi
 
-field() { buildinfo_field "$buildinfo" "$1"; }
+# field NAME: a field of the .buildinfo, its continuation lines included.
+field() {
+    awk -v name="$1" '
+        $0 ~ "^" name ":" { found = 1; sub("^" name ": ?", ""); if ($0 != "") print; next }
+        found && /^ / { sub("^ ", ""); print; next }
+        { found = 0 }' "$buildinfo"
+}
 build_arch=$(field Build-Architecture)
 host_arch=$(field Architecture | tr ' ' '\n' | grep -vx -e source -e all)
 dsc=$(field Checksums-Sha256 | awk '$3 ~ /\.dsc$/ { print $3 }')
 base_files=$(field Installed-Build-Depends | sed -n 's/^base-files (= \([0-9]*\).*/\1/p')
 case $base_files in 12 | 13) release=$base_files ;; *) release=testing ;; esac
 field Installed-Build-Depends | sed -n 's/^\([^ ]*\) (= \([^)]*\)).*/\1 \2/p' >"$scratch/recorded"
-while read -r package version; do
-    printf 'Package: %s\nPin: version %s\nPin-Priority: 1001\n\n' "$package" "$version"
-done <"$scratch/recorded" >"$scratch/recorded-versions"
+awk '{ printf "Package: %s\nPin: version %s\nPin-Priority: 1001\n\n", $1, $2 }' \
+    "$scratch/recorded" >"$scratch/recorded-versions"
 architectures=$build_arch cross=()
-if [ "$host_arch" != "$build_arch" ]; then
-    architectures+=,$host_arch
-    cross=(--include="crossbuild-essential-$host_arch")
-fi
+[ "$host_arch" = "$build_arch" ] ||
+    { architectures+=,$host_arch; cross=(--include="crossbuild-essential-$host_arch"); }
 (cd "$built" && field Checksums-Sha256 | awk '$3 ~ /\.dsc$/ { print $1 "  " $3 }' |
     sha256sum --check --quiet) || { echo "$built/$dsc is not the source package recorded" >&2; exit 1; }
 cat >"$scratch/reprotest.sh" <<END

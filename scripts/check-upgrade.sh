@@ -18,7 +18,7 @@ fi
 scripts/install-deps.sh package "$0"
 for release in 12 13; do
     compgen -G "build/package/debian-$release-$arch/lanwake_*_$arch.deb" >/dev/null ||
-        build_packages "$release" "$arch"
+        build_packages "$release" "$arch" >&2
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

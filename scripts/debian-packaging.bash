@@ -23,6 +23,7 @@ source_tarball() {
             --mtime="@$(dpkg-parsechangelog --show-field Timestamp)"
 }
 
+# debian_suite 12|13|testing; testing has no number yet, and is this machine's without one.
 debian_suite() {
     case $1 in
         12) echo bookworm ;;
@@ -31,13 +32,8 @@ debian_suite() {
         *) echo "$1 is not a Debian release this project knows: 12, 13 or testing" >&2; return 2 ;;
     esac
 }
-
-# 12, 13, or testing, which has no number yet.
-this_debian_release() {
-    local version_id
-    version_id=$(. /etc/os-release && echo "${VERSION_ID:-}")
-    echo "${version_id:-testing}"
-}
+# shellcheck disable=SC2034 # for the scripts that source this
+this_debian_release=$(. /etc/os-release && echo "${VERSION_ID:-testing}")
 
 check_can_run() {
     [ "$1" = "$(dpkg --print-architecture)" ] || arch-test "$1" >/dev/null 2>&1 || {
@@ -68,70 +64,36 @@ deb $archive $suite-updates main
 deb $security $suite-security main"
 }
 
-# sbuild_in_fresh_system SUITE HOST_ARCH DSC OUT LOG SNAPSHOT [MMDEBSTRAP OPTIONS...]:
-# sbuild in its unshare mode on a fresh buildd system of this machine's architecture; a
-# cross build runs the package's tests under emulation. The .changes names the changelog's
-# distribution, not the build system's suite.
-sbuild_in_fresh_system() {
-    local suite=$1 host=$2 dsc=$3 out=$4 log=$5 snapshot=$6 work status=0 distribution
-    shift 6
+# build_packages RELEASE ARCH: sbuild in its unshare mode on a fresh buildd system of this
+# machine's architecture builds the source package and the binary packages, with their
+# .buildinfo, into build/package/debian-RELEASE-ARCH; a cross build runs the package's
+# tests under emulation. sbuild's log, which blhc reads, is
+# build/logs/build-package-RELEASE-ARCH.log. The .changes names the changelog's
+# distribution, as Debian's do, not the build system's suite.
+build_packages() {
+    local out=build/package/debian-$1-$2 log=build/logs/build-package-$1-$2.log work status=0
+    local distribution
     distribution=$(dpkg-parsechangelog --show-field Distribution)
     work=$(mktemp -d)
-    mkdir "$work/out"
-    make_debian_system "$suite" "$(dpkg --print-architecture)" "$work/system.tar" "$snapshot" \
-        --variant=buildd "$@" >"$log" 2>&1 &&
+    mkdir -p build/logs "$work/out"
+    echo "building the packages with sbuild; its log is $log"
+    source_tarball "$work/source.tar" && tar -xf "$work/source.tar" -C "$work" &&
+        (cd "$work" && dpkg-source --build lanwake >/dev/null) &&
+        make_debian_system "$(debian_suite "$1")" "$(dpkg --print-architecture)" \
+            "$work/system.tar" "" --variant=buildd >"$log" 2>&1 &&
         (cd "$work/out" && DEB_BUILD_OPTIONS=crossbuildcanrunhostbinaries sbuild --nolog \
-            --chroot-mode=unshare --chroot="$work/system.tar" --host="$host" \
-            --dist="$distribution" \
-            --source --no-run-lintian --no-run-piuparts --no-run-autopkgtest "$dsc") \
+            --chroot-mode=unshare --chroot="$work/system.tar" --host="$2" --dist="$distribution" \
+            --source --no-run-lintian --no-run-piuparts --no-run-autopkgtest "$work"/lanwake_*.dsc) \
             >>"$log" 2>&1 || status=$?
     if [ "$status" -ne 0 ]; then
         tail -n 40 "$log" >&2
         echo "the build failed; the end of its output is above, all of it in $log" >&2
     else
-        rm -rf "$out" && mkdir -p "$(dirname "$out")" && mv "$work/out" "$out"
+        rm -rf "$out" && mkdir -p build/package && mv "$work/out" "$out"
+        echo "the files are in $out"
     fi
     rm -rf "$work"
     return "$status"
-}
-
-# build_packages RELEASE ARCH: the source package and the binary packages, with their
-# .buildinfo, into build/package/debian-RELEASE-ARCH; sbuild's log, which blhc reads, into
-# build/logs/build-package-RELEASE-ARCH.log.
-build_packages() {
-    local work status=0
-    work=$(mktemp -d)
-    mkdir -p build/logs
-    source_tarball "$work/source.tar" && tar -xf "$work/source.tar" -C "$work" &&
-        (cd "$work" && dpkg-source --build lanwake >/dev/null) &&
-        sbuild_in_fresh_system "$(debian_suite "$1")" "$2" "$(echo "$work"/lanwake_*.dsc)" \
-            "build/package/debian-$1-$2" "build/logs/build-package-$1-$2.log" "" || status=$?
-    rm -rf "$work"
-    return "$status"
-}
-
-# buildinfo_field FILE NAME: a field of a .buildinfo, its continuation lines included.
-buildinfo_field() {
-    awk -v name="$2" '
-        $0 ~ "^" name ":" { found = 1; sub("^" name ": ?", ""); if ($0 != "") print; next }
-        found && /^ / { sub("^ ", ""); print; next }
-        { found = 0 }' "$1"
-}
-
-# lintian_check FOLDER: every tag counts, down to the pedantic ones, but those one source
-# for Debian 12, 13 and testing cannot avoid: the lintian of 12 and 13 does not know the
-# current Policy; testing's calls fields redundant that Debian 12 needs (without Priority
-# its lintian warns, without Rules-Requires-Root its dpkg builds under fakeroot), and its
-# debhelper has no stable compatibility level above 13.
-lintian_check() {
-    local unavoidable=newer-standards-version
-    case $(this_debian_release) in
-        12 | 13) ;;
-        *) unavoidable=redundant-priority-optional-field,redundant-rules-requires-root-no-field
-           unavoidable+=,package-uses-old-debhelper-compat-version ;;
-    esac
-    lintian --display-info --pedantic --fail-on error,warning,info,pedantic \
-        --tag-display-limit 0 --suppress-tags "$unavoidable" "$1"/lanwake_*.changes
 }
 
 # run_piuparts SUITE ARCH PACKAGE.deb [PIUPARTS OPTIONS...]: piuparts needs root (it makes
@@ -147,7 +109,7 @@ run_piuparts() {
         --skip=cleanup/apt/lists &&
         piuparts --distribution="$suite" --arch="$arch" --basetgz="$base/system.tar.gz" \
             --mirror=http://deb.debian.org/debian --ignore=/var/cache/debconf/tmp.ci/ \
-            --scriptsdir="$PWD/scripts/piuparts" "$@" "$deb" || status=$?
+            --scriptsdir="$PWD/tests/piuparts" "$@" "$deb" || status=$?
     rm -rf "$base"
     return "$status"
 }

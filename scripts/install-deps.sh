@@ -9,13 +9,9 @@ cd "$(dirname "$0")/.."
 
 # Icon themes draw the boxes' icons in SVG, whose Qt plugins Debian 13 moved into a package
 # of their own. Debian 12 has no labwc.
-if [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = bookworm ]; then
-    svg_plugins=libqt6svg6
-    labwc=()
-else
-    svg_plugins=qt6-svg-plugins
-    labwc=(labwc)
-fi
+svg_plugins=qt6-svg-plugins labwc=(labwc)
+[ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" != bookworm ] ||
+    { svg_plugins=libqt6svg6; labwc=(); }
 # Building takes debian/control's Build-Depends (apt-get build-dep; GoogleTest for the
 # tests alone); running, the plugins that draw its icons and speak Wayland.
 run=("$svg_plugins" qt6-wayland)
@@ -90,9 +86,8 @@ fi
 mkdir -p build/logs
 log=build/logs/install-deps-$purpose.log
 : >"$log"
-what="${build_dep_missing[*]} ${missing[*]}"
-what=${what# }
-what=${what% }
+names=("${build_dep_missing[@]}" "${missing[@]}")
+what=${names[*]}
 if [ "$(id -u)" -eq 0 ]; then
     as_root=(env)
 elif command -v sudo >/dev/null; then
@@ -101,20 +96,18 @@ elif command -v sudo >/dev/null; then
     # shellcheck disable=SC1007,SC2024 # LANGUAGE empty; the log is the user's own
     if ! LC_ALL=C LANGUAGE= "${as_root[@]}" -v 2>>"$log" ||
         ! LC_ALL=C LANGUAGE= sudo -n -l apt-get >>"$log" 2>&1; then
-        if grep -q "incorrect password attempt" "$log"; then
-            echo "install-deps: sudo did not take the password; run $command again to try" \
-                "once more" >&2
-        elif grep -q '"no new privileges" flag' "$log"; then
-            echo "install-deps: sudo cannot run here: this process may not gain privileges" \
-                "(the \"no new privileges\" flag, as some containers set it); run $command as" \
-                "root, or outside the container" >&2
-        elif grep -q "a terminal is required" "$log"; then
-            echo "install-deps: sudo asks for a password, and there is no terminal to ask" \
-                "in; run $command in a terminal" >&2
-        else
-            echo "install-deps: sudo does not let $(id -un) install packages; ask an" \
-                "administrator to install $what, or run $command as root" >&2
-        fi
+        case $(cat "$log") in
+            *"incorrect password attempt"*)
+                why="sudo did not take the password; run $command again to try once more" ;;
+            *'"no new privileges" flag'*)
+                why="sudo cannot run here: this process may not gain privileges (the \"no new"
+                why+=" privileges\" flag, as some containers set it); run $command as root, or"
+                why+=" outside the container" ;;
+            *"a terminal is required"*)
+                why="sudo asks for a password, and there is no terminal to ask in; run $command in a terminal" ;;
+            *) why="sudo does not let $(id -un) install packages; ask an administrator to install $what, or run $command as root" ;;
+        esac
+        echo "install-deps: $why" >&2
         exit 1
     fi
 else
