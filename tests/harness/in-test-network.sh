@@ -16,6 +16,7 @@ inner="ip link set lo up && $route && \"\$@\"; exit \$?"
 user=()
 [ "$(id -u)" -eq 0 ] || user=(--map-root-user)
 
+# A user namespace in a container whose /proc is partly covered may not mount its own.
 for namespaces in "--net --pid --fork --kill-child --mount-proc" "--net"; do
     # shellcheck disable=SC2086 # the options, one word each
     if unshare $namespaces "${user[@]}" true 2>/dev/null; then
