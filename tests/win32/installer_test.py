@@ -69,6 +69,11 @@ def check_installer_tables(msi):
                              check=True).stdout
     if not re.search(rf"^Template: {platform};", summary, re.M):
         fail(f"{msi} is not a package for {platform}:\n{summary}")
+    # The word count's bit 3: installing for the user needs no administrator's rights, and
+    # Windows asks for none.
+    word_count = re.search(r"^Source: (\d+)", summary, re.M)
+    if not word_count or not int(word_count.group(1)) & 8:
+        fail(f"{msi} says that installing needs an administrator:\n{summary}")
     for name, expected in (("ALLUSERS", "2"), ("MSIINSTALLPERUSER", "1")):
         if msi_property(msi, name) != expected:
             fail(f"{msi} installs for every user: {name} is not {expected}")
