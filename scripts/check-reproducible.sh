@@ -1,15 +1,11 @@
 #!/usr/bin/env bash
-# Builds the packages of a .buildinfo again, from its source package beside it, and shows
-# that the bytes are the same as recorded and the same when built under other conditions:
+# Builds the packages of a .buildinfo again from the source package beside it, in a fresh
+# system of the versions recorded, twice (reprotest, the second time varied), and shows the
+# bytes the same as recorded; and the source the same from another copy of the project
+# (README.md, "Checking a package against its source"):
 #   scripts/check-reproducible.sh [--snapshot YYYYMMDDTHHMMSSZ] FILE.buildinfo
-# Also that another copy of the project (in a folder with a space in its name, on the other
-# kind of file system, written afresh under another umask, without git) gives the same
-# source. reprotest, with its null back end as Salsa CI runs it, builds twice in a fresh
-# system holding the versions recorded, the second time varied; in a chroot it cannot vary
-# the host name or the user (Debian 12's sudo refuses reprotest's "sudo -h localhost") or
-# the file order (disorderfs needs FUSE). devscripts' debrebuild would take the source from
-# Debian's archive, which has no lanwake, and the versions from metasnap.debian.net. Where
-# two builds differ, diffoscope says how in build/logs/package-differences-NAME.txt.
+# In a chroot reprotest cannot vary the host name or the user (Debian 12's sudo refuses its
+# "sudo -h localhost"), nor the order of files (disorderfs needs FUSE).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/debian-packaging.bash

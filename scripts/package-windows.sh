@@ -1,12 +1,7 @@
 #!/usr/bin/env bash
-# The Windows release, built and checked (scripts/package --windows; README.md, "Windows"):
-# each build's windows_release target (cmake/WindowsRelease.cmake), built from the source
-# archive, gives build/package/windows/{x64,x86}/lanwake.exe and .exe.debug and the two
-# installers; reprotest builds them twice more, the second time varied; the programs'
-# protections are read from the files; the release is signed with a throwaway key and
-# verified, and with LANWAKE_SIGNING_KEY and LANWAKE_SIGNING_CERT (PEM) signed with those;
-# each installer installs, upgrades and uninstalls under Wine. The record of the build is
-# lanwake_VERSION_windows.buildinfo.
+# The Windows release, the windows_release target of both Windows builds from the source
+# archive, into build/package/windows, and checked (README.md, "Builds and checks"); signed with
+# LANWAKE_SIGNING_KEY and LANWAKE_SIGNING_CERT (PEM files) when they are given.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/steps.bash
