@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The Windows release, the windows_release target of both Windows builds from the source
-# archive, into build/package/windows, and checked (README.md, "Builds and checks"); signed with
-# LANWAKE_SIGNING_KEY and LANWAKE_SIGNING_CERT (PEM files) when they are given.
+# The Windows release: the windows_release target of both Windows builds, from the source
+# archive, into build/package/windows, and its checks (README.md, "Builds and checks");
+# signed with LANWAKE_SIGNING_KEY and LANWAKE_SIGNING_CERT (PEM files) when they are given.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/steps.bash
