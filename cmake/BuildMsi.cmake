@@ -32,9 +32,10 @@ endif()
 execute_process(COMMAND touch --date=@${EPOCH} lanwake.wxs lanwake.ico lanwake.exe
                 WORKING_DIRECTORY ${staging} COMMAND_ERROR_IS_FATAL ANY)
 # faketime does not nest: a libfaketime that the build runs under (as reprotest's varied
-# build does) is left out of wixl's.
-execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_PRELOAD --unset=FAKETIME --unset=FAKETIME_SHARED
-                        TZ=UTC faketime @${EPOCH}
+# build does) is left out of wixl's. Debian 13's fakes the files' times too, by as much as
+# the clock, unless told not to.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_PRELOAD --unset=FAKETIME
+                        --unset=FAKETIME_SHARED NO_FAKE_STAT=1 TZ=UTC faketime @${EPOCH}
                         wixl --arch ${ARCH} --define Version=${VERSION} --define Arch=${ARCH}
                         --define ProductCode={${product_code}} --output lanwake.msi lanwake.wxs
                 WORKING_DIRECTORY ${staging} COMMAND_ERROR_IS_FATAL ANY)
