@@ -62,7 +62,11 @@ awk '{ printf "Package: %s\nPin: version %s\nPin-Priority: 1001\n\n", $1, $2 }' 
 architectures=$build_arch cross=()
 [ "$host_arch" = "$build_arch" ] ||
     { architectures+=,$host_arch; cross=(--include="crossbuild-essential-$host_arch"); }
-(cd "$built" && field Checksums-Sha256 | awk '$3 ~ /\.dsc$/ { print $1 "  " $3 }' |
+# The source package goes in from the scratch folder: mmdebstrap splits a hook's paths at
+# spaces, which the project's folder may have.
+mkdir "$scratch/source"
+cp "$built/$dsc" "$built"/lanwake_*.tar.* "$scratch/source"
+(cd "$scratch/source" && field Checksums-Sha256 | awk '$3 ~ /\.dsc$/ { print $1 "  " $3 }' |
     sha256sum --check --quiet) || { echo "$built/$dsc is not the source package recorded" >&2; exit 1; }
 cat >"$scratch/reprotest.sh" <<END
 set -e
@@ -73,7 +77,8 @@ while read -r package version; do
     here=\$(dpkg-query -W -f '\${Version}' "\$package" 2>/dev/null) || here=none
     [ "\$here" = "\$version" ] || echo "recorded \$package \$version, here \$here"
 done <recorded
-export DEB_BUILD_OPTIONS=crossbuildcanrunhostbinaries
+# reprotest builds as the user these name, who outside the system may be one it lacks.
+export DEB_BUILD_OPTIONS=crossbuildcanrunhostbinaries USER=root LOGNAME=root
 reprotest --verbosity=1 --vary=-user_group,-fileordering,-domain_host --min-cpus="\$(nproc)" \
     --store-dir=/build/out --build-command="dpkg-buildpackage --no-sign -b --host-arch=$host_arch" \
     lanwake '../*.deb' -- null
@@ -83,8 +88,8 @@ make_debian_system "$(debian_suite "$release")" "$architectures" /dev/null "$sna
     --variant=buildd --include=reprotest,diffoscope-minimal,faketime,locales-all "${cross[@]}" \
     --setup-hook="copy-in $scratch/recorded-versions /etc/apt/preferences.d" \
     --customize-hook='mkdir "$1/build"' \
-    --customize-hook="copy-in $built/$dsc $(echo "$built"/lanwake_*.tar.*) $scratch/reprotest.sh \
-        $scratch/recorded /build" \
+    --customize-hook="copy-in $(echo "$scratch"/source/*) $scratch/reprotest.sh $scratch/recorded \
+        /build" \
     --customize-hook='chroot "$1" sh /build/reprotest.sh' \
     --customize-hook="sync-out /build/out $scratch/reprotest" || same=false
 [ ! -f "$scratch/reprotest/experiment-1.diffoscope.out" ] ||
