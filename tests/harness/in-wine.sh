@@ -15,6 +15,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 harness=$root/tests/harness
 template=${LANWAKE_WINE_TEMPLATE:-$root/build/wine/prefix}
+usage="usage: $0 [--dpi N] [--no-route] PROGRAM.exe|COMMAND [ARGUMENT...]"
 
 # Out here the run's prefix goes once the namespaces have ended: Ctrl+C ends all inside.
 if [ "${1:-}" != --inside ]; then
@@ -38,10 +39,10 @@ while [[ ${1:-} == --* ]]; do
     case $1 in
         --dpi) dpi=$2 && shift 2 ;;
         --no-route) shift ;;
-        *) echo "usage: $0 [--dpi N] [--no-route] PROGRAM.exe|COMMAND [ARGUMENT...]" >&2; exit 2 ;;
+        *) echo "$usage" >&2; exit 2 ;;
     esac
 done
-[ $# -gt 0 ] || { echo "usage: $0 [--dpi N] [--no-route] PROGRAM.exe|COMMAND [ARGUMENT...]" >&2; exit 2; }
+[ $# -gt 0 ] || { echo "$usage" >&2; exit 2; }
 
 export WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko, no menu entries in the tester's desktop, no debugger to wait in.
@@ -63,7 +64,6 @@ make_template() {
     done
     mv "$made" "$template"
 }
-mkdir -p "$(dirname "$template")"
 (
     flock 9
     [ -d "$template" ] || make_template
