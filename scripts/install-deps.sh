@@ -46,18 +46,17 @@ case $purpose in
     windows) packages=("${windows[@]}") ;;
     windows-package) packages=("${windows[@]}" osslsigncode openssl reprotest
         diffoscope-minimal locales) ;;
-    screenshot) packages=("${run[@]}" xvfb imagemagick) ;;
     container) packages=(mmdebstrap bubblewrap arch-test) ;;
     desktop-labwc | desktop-weston | desktop-mutter | desktop-kwin)
         packages=("${run[@]}" xvfb xdotool dbus python3 iproute2 util-linux "${purpose#desktop-}")
         [ "$purpose" != desktop-kwin ] || packages[-1]=kwin-wayland ;;
-    *) echo "usage: $0 run|test|package|emulation|cross-ARCH|windows|windows-package|screenshot|container|desktop-COMPOSITOR [COMMAND]" >&2
+    *) echo "usage: $0 run|test|package|emulation|cross-ARCH|windows|windows-package|container|desktop-COMPOSITOR [COMMAND]" >&2
        exit 2 ;;
 esac
 command=${2:-$0 $purpose}
 case $purpose in
     test) build_dep=(--) ;;
-    run | screenshot | desktop-*) build_dep=(-P nocheck) ;;
+    run | desktop-*) build_dep=(-P nocheck) ;;
     *) build_dep=() ;;
 esac
 
