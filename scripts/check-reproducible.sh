@@ -53,7 +53,7 @@ field() {
 }
 build_arch=$(field Build-Architecture)
 host_arch=$(field Architecture | tr ' ' '\n' | grep -vx -e source -e all)
-dsc=$(field Checksums-Sha256 | awk '$3 ~ /\.dsc$/ { print $3 }')
+read -r dsc_sha256 _ dsc < <(field Checksums-Sha256 | awk '$3 ~ /\.dsc$/')
 base_files=$(field Installed-Build-Depends | sed -n 's/^base-files (= \([0-9]*\).*/\1/p')
 case $base_files in 12 | 13) release=$base_files ;; *) release=testing ;; esac
 field Installed-Build-Depends | sed -n 's/^\([^ ]*\) (= \([^)]*\)).*/\1 \2/p' >"$scratch/recorded"
@@ -66,8 +66,8 @@ architectures=$build_arch cross=()
 # spaces, which the project's folder may have.
 mkdir "$scratch/source"
 cp "$built/$dsc" "$built"/lanwake_*.tar.* "$scratch/source"
-(cd "$scratch/source" && field Checksums-Sha256 | awk '$3 ~ /\.dsc$/ { print $1 "  " $3 }' |
-    sha256sum --check --quiet) || { echo "$built/$dsc is not the source package recorded" >&2; exit 1; }
+(cd "$scratch/source" && sha256sum --check --quiet <<<"$dsc_sha256  $dsc") ||
+    { echo "$built/$dsc is not the source package recorded" >&2; exit 1; }
 cat >"$scratch/reprotest.sh" <<END
 set -e
 cd /build
