@@ -28,6 +28,17 @@ scratch=$(mktemp -d -p "$elsewhere")
 trap 'rm -rf "$scratch"' EXIT
 same=true
 
+# compare WHAT FILE AGAIN: says WHAT is the same when the two are, else keeps diffoscope's
+# comparison for the report at the end.
+compare() {
+    if cmp -s "$2" "$3"; then
+        echo "check-reproducible: $1"
+    else
+        same=false
+        diffoscope --text - "$2" "$3" >>"$differences" || true
+    fi
+}
+
 source_tarball "$scratch/here.tar"
 copy="$scratch/another copy/of lanwake"
 (
@@ -37,12 +48,7 @@ copy="$scratch/another copy/of lanwake"
         tar --extract --touch --no-same-permissions --directory="$copy"
     cd "$copy" && source_tarball "$scratch/elsewhere.tar"
 )
-if cmp "$scratch/here.tar" "$scratch/elsewhere.tar"; then
-    echo "check-reproducible: the source from a copy in $elsewhere: the same"
-else
-    same=false
-    diffoscope --text - "$scratch/here.tar" "$scratch/elsewhere.tar" >>"$differences" || true
-fi
+compare "the source from a copy in $elsewhere: the same" "$scratch/here.tar" "$scratch/elsewhere.tar"
 
 # field NAME: a field of the .buildinfo, its continuation lines included.
 field() {
@@ -95,13 +101,8 @@ make_debian_system "$(debian_suite "$release")" "$architectures" /dev/null "$sna
 [ ! -f "$scratch/reprotest/experiment-1.diffoscope.out" ] ||
     cat "$scratch/reprotest/experiment-1.diffoscope.out" >>"$differences"
 for file in "$scratch/reprotest/control/"*.deb; do
-    [ -e "$file" ] || continue
-    if cmp -s "$built/$(basename "$file")" "$file"; then
-        echo "check-reproducible: built again, the same as recorded: $(basename "$file")"
-    else
-        same=false
-        diffoscope --text - "$built/$(basename "$file")" "$file" >>"$differences" || true
-    fi
+    deb=${file##*/}
+    [ ! -e "$file" ] || compare "built again, the same as recorded: $deb" "$built/$deb" "$file"
 done
 $same && exit 0
 echo "check-reproducible: diffoscope's headings, down to the files that differ:"
