@@ -6,12 +6,12 @@
 # cannot; apt-get's output goes to build/logs/install-deps-PURPOSE.log, shown if it fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/debian-packaging.bash
 
 # Icon themes draw the boxes' icons in SVG, whose Qt plugins Debian 13 moved into a package
 # of their own. Debian 12 has no labwc.
 svg_plugins=qt6-svg-plugins labwc=(labwc)
-[ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" != bookworm ] ||
-    { svg_plugins=libqt6svg6; labwc=(); }
+[ "$this_debian_release" != 12 ] || { svg_plugins=libqt6svg6; labwc=(); }
 # Building takes debian/control's Build-Depends (apt-get build-dep; GoogleTest for the
 # tests alone); running, the plugins that draw its icons and speak Wayland.
 run=("$svg_plugins" qt6-wayland)
@@ -22,10 +22,11 @@ windows=(
     util-linux procps wixl msitools faketime dpkg-dev
 )
 purpose=${1:-}
-foreign=
+foreign='' build_dep=()
 case $purpose in
-    run) packages=("${run[@]}") ;;
-    test) packages=("${run[@]}" pkg-config qt6-base-private-dev libbenchmark-dev clang
+    run) packages=("${run[@]}") build_dep=(-P nocheck) ;;
+    test) build_dep=(--)
+        packages=("${run[@]}" pkg-config qt6-base-private-dev libbenchmark-dev clang
         libclang-rt-dev clang-tidy python3 python3-pyelftools python3-pefile iproute2 util-linux
         procps locales libc-l10n xvfb x11-xserver-utils weston dbus at-spi2-core python3-gi
         gir1.2-atspi-2.0 libxcb1-dev orca speech-dispatcher speech-dispatcher-espeak-ng
@@ -49,16 +50,12 @@ case $purpose in
     container) packages=(mmdebstrap bubblewrap arch-test) ;;
     desktop-labwc | desktop-weston | desktop-mutter | desktop-kwin)
         packages=("${run[@]}" xvfb xdotool dbus python3 iproute2 util-linux "${purpose#desktop-}")
+        build_dep=(-P nocheck)
         [ "$purpose" != desktop-kwin ] || packages[-1]=kwin-wayland ;;
     *) echo "usage: $0 run|test|package|emulation|cross-ARCH|windows|windows-package|container|desktop-COMPOSITOR [COMMAND]" >&2
        exit 2 ;;
 esac
 command=${2:-$0 $purpose}
-case $purpose in
-    test) build_dep=(--) ;;
-    run | desktop-*) build_dep=(-P nocheck) ;;
-    *) build_dep=() ;;
-esac
 
 mapfile -t missing < <(for name in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q "ok installed" || echo "$name"
