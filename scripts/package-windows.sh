@@ -120,4 +120,4 @@ step "windows: installed, upgraded and removed under Wine" check_install
 steps_wait
 write_record >"$out/lanwake_${version}_windows.buildinfo"
 echo "scripts/package --windows: lanwake $version built and checked in $SECONDS s:"
-(cd "$out" && find . -type f -printf '%P\n' | sort | xargs sha256sum | sed 's/^/  /')
+list_checksums "$out"

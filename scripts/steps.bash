@@ -1,10 +1,14 @@
-# The quiet steps of scripts/test and scripts/package (sourced). Each step's output goes to
-# its own log in build/logs; a step prints one line with its time, or, failing, the end of
-# its log, and the script stops once the steps still running beside it have ended.
+# The quiet steps of scripts/test and scripts/package, and the files a run ends with
+# (sourced). Each step's output goes to its own log in build/logs; a step prints one line
+# with its time, or, failing, the end of its log, and the script stops once the steps still
+# running beside it have ended.
 mkdir -p build/logs
 steps_in_background=()
 
 step_log() { echo "build/logs/$(tr -c 'a-zA-Z0-9\n' - <<<"$1").log"; }
+
+# list_checksums FOLDER: the sha256 of every file in it, as sha256sum --check reads them.
+list_checksums() { find "$1" -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum; }
 
 # step TITLE COMMAND...: a program or a function; run apart, so that set -e holds in it.
 step() {
