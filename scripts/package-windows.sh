@@ -76,26 +76,24 @@ check_install() {
 
 # The record of the build, as a .buildinfo is a Debian package's.
 write_record() {
-    local arch build
+    local arch
     echo "Format: 1.0"
     echo "Source: lanwake"
     echo "Version: $version"
     echo "Architecture: ${architectures[*]}"
-    echo "Build-Origin: $(. /etc/os-release && echo "$PRETTY_NAME")"
+    echo "Build-Origin: $(dpkg-vendor --query Vendor)"
     echo "Build-Architecture: $(dpkg --print-architecture)"
     echo "Build-Date: $(date -R)"
     echo "Source-Date-Epoch: $(dpkg-parsechangelog --show-field Timestamp)"
     echo "Source-Archive-Sha256: $(sha256sum "$work/source.tar" | cut -c1-64)"
     for arch in "${architectures[@]}"; do
-        build=$first/build/windows-$arch
-        echo "Compile-Command-$arch:"
-        ninja -C "$build" -t commands app/win32/lanwake.exe |
-            awk '/ -c .*app\/win32\/main\.cpp/ && !done { print " " $0; done = 1 }'
-        echo "Link-Command-$arch:"
-        ninja -C "$build" -t commands app/win32/lanwake.exe | tail -n 1 | sed 's/^/ /'
+        ninja -C "$first/build/windows-$arch" -t commands app/win32/lanwake.exe | awk -v arch="$arch" '
+            / -c .*app\/win32\/main\.cpp/ && !compile { compile = " " $0 }
+            { link = " " $0 }
+            END { print "Compile-Command-" arch ":\n" compile "\nLink-Command-" arch ":\n" link }'
     done
     echo "Installed-Build-Depends:"
-    dpkg-query -W -f ' ${Package} (= ${Version}),\n' g++-mingw-w64-x86-64-posix \
+    dpkg-query -W -f ' ${Package} (= ${Version}),\n' base-files g++-mingw-w64-x86-64-posix \
         g++-mingw-w64-i686-posix gcc-mingw-w64-base binutils-mingw-w64-x86-64 \
         binutils-mingw-w64-i686 mingw-w64-common mingw-w64-x86-64-dev mingw-w64-i686-dev cmake \
         ninja-build wixl msitools faketime | sed '$ s/,$//'
