@@ -71,29 +71,25 @@ deb $security $suite-security main"
 # build/logs/build-package-RELEASE-ARCH.log. The .changes names the changelog's
 # distribution, as Debian's do, not the build system's suite.
 build_packages() {
-    local out=build/package/debian-$1-$2 log=build/logs/build-package-$1-$2.log work status=0
-    local distribution
+    local out=build/package/debian-$1-$2 log=build/logs/build-package-$1-$2.log
+    local work=${step_scratch:?}/debian-$1 distribution
     distribution=$(dpkg-parsechangelog --show-field Distribution)
-    work=$(mktemp -d)
     mkdir -p build/logs "$work/out"
     echo "building the packages with sbuild; its log is $log"
-    source_tarball "$work/source.tar" && tar -xf "$work/source.tar" -C "$work" &&
+    if ! { source_tarball "$work/source.tar" && tar -xf "$work/source.tar" -C "$work" &&
         (cd "$work" && dpkg-source --build lanwake >/dev/null) &&
         make_debian_system "$(debian_suite "$1")" "$(dpkg --print-architecture)" \
             "$work/system.tar" "" --variant=buildd >"$log" 2>&1 &&
         (cd "$work/out" && DEB_BUILD_OPTIONS=crossbuildcanrunhostbinaries sbuild --nolog \
             --chroot-mode=unshare --chroot="$work/system.tar" --host="$2" --dist="$distribution" \
             --source --no-run-lintian --no-run-piuparts --no-run-autopkgtest "$work"/lanwake_*.dsc) \
-            >>"$log" 2>&1 || status=$?
-    if [ "$status" -ne 0 ]; then
+            >>"$log" 2>&1; }; then
         tail -n 40 "$log" >&2
         echo "the build failed; the end of its output is above, all of it in $log" >&2
-    else
-        rm -rf "$out" && mkdir -p build/package && mv "$work/out" "$out"
-        echo "the files are in $out"
+        return 1
     fi
-    rm -rf "$work"
-    return "$status"
+    rm -rf "$out" && mkdir -p build/package && mv "$work/out" "$out"
+    echo "the files are in $out"
 }
 
 # run_piuparts SUITE ARCH PACKAGE.deb [PIUPARTS OPTIONS...]: piuparts needs root (it makes
@@ -102,14 +98,10 @@ build_packages() {
 # reading them anew takes minutes. Debian 13's apt has debconf preconfigure every package,
 # which leaves its working folder behind; Debian 12's piuparts does not yet ignore it.
 run_piuparts() {
-    local suite=$1 arch=$2 deb=$3 base status=0
+    local suite=$1 arch=$2 deb=$3 base=${step_scratch:?}/piuparts-$1.tar.gz
     shift 3
-    base=$(mktemp -d)
-    make_debian_system "$suite" "$arch" "$base/system.tar.gz" "" --variant=minbase \
-        --skip=cleanup/apt/lists &&
-        piuparts --distribution="$suite" --arch="$arch" --basetgz="$base/system.tar.gz" \
-            --mirror=http://deb.debian.org/debian --ignore=/var/cache/debconf/tmp.ci/ \
-            --scriptsdir="$PWD/tests/piuparts" "$@" "$deb" || status=$?
-    rm -rf "$base"
-    return "$status"
+    make_debian_system "$suite" "$arch" "$base" "" --variant=minbase --skip=cleanup/apt/lists
+    piuparts --distribution="$suite" --arch="$arch" --basetgz="$base" \
+        --mirror=http://deb.debian.org/debian --ignore=/var/cache/debconf/tmp.ci/ \
+        --scriptsdir="$PWD/tests/piuparts" "$@" "$deb"
 }

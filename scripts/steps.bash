@@ -10,13 +10,16 @@ step_log() { echo "build/logs/$(tr -c 'a-zA-Z0-9\n' - <<<"$1").log"; }
 # list_checksums FOLDER: the sha256 of every file in it, as sha256sum --check reads them.
 list_checksums() { find "$1" -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum; }
 
-# step TITLE COMMAND...: a program or a function; run apart, so that set -e holds in it.
+# step TITLE COMMAND...: a program or a function; run apart, so that set -e holds in it,
+# with a scratch folder in $step_scratch that goes when it ends, failing or not.
 step() {
     local title=$1 log started=$SECONDS status=0
     shift
     log=$(step_log "$title")
+    step_scratch=$(mktemp -d)
     ("$@") >"$log" 2>&1 &
     wait $! || status=$?
+    rm -rf "$step_scratch"
     if [ "$status" -eq 0 ]; then
         printf '  ok      %-48s %4d s\n' "$title" $((SECONDS - started))
     else
