@@ -9,6 +9,7 @@
 # sbuild may mount none beside bubblewrap's covered one ("Mount too revealing").
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/steps.bash
 source scripts/debian-packaging.bash
 
 usage="usage: $0 [--arch ARCH] 12|13|testing COMMAND..."
@@ -31,15 +32,10 @@ name=debian-$release
 [ "$arch" = "$(dpkg --print-architecture)" ] || name+=-$arch
 system=build/$name
 rm -rf "$system"
-mkdir -p "$system" build/logs
-log=build/logs/$name-system.log
-echo "in-debian: making a fresh Debian $release ($suite) $arch system in $system (log: $log)"
-if ! make_debian_system "$suite" "$arch" "$system/root" "" --variant=minbase \
-    --include=ca-certificates,git >"$log" 2>&1; then
-    cat "$log" >&2
-    echo "in-debian: mmdebstrap failed; its output is above and in $log" >&2
-    exit 1
-fi
+mkdir -p "$system"
+echo "in-debian: a fresh Debian $release ($suite) $arch system in $system"
+step "$name: mmdebstrap" make_debian_system "$suite" "$arch" "$system/root" "" --variant=minbase \
+    --include=ca-certificates,git
 cp /etc/resolv.conf "$system/root/etc/resolv.conf"
 
 # As a fresh clone: everything but the build folder.
