@@ -59,7 +59,8 @@ field() {
 }
 build_arch=$(field Build-Architecture)
 host_arch=$(field Architecture | tr ' ' '\n' | grep -vx -e source -e all)
-read -r dsc_sha256 _ dsc < <(field Checksums-Sha256 | awk '$3 ~ /\.dsc$/')
+read -r dsc_sha256 _ dsc < <(field Checksums-Sha256 | awk '$3 ~ /\.dsc$/') ||
+    { echo "$buildinfo records no source package (.dsc) to build again" >&2; exit 1; }
 base_files=$(field Installed-Build-Depends | sed -n 's/^base-files (= \([0-9]*\).*/\1/p')
 case $base_files in 12 | 13) release=$base_files ;; *) release=testing ;; esac
 field Installed-Build-Depends | sed -n 's/^\([^ ]*\) (= \([^)]*\)).*/\1 \2/p' >"$scratch/recorded"
