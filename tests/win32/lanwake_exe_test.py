@@ -9,6 +9,7 @@ whose route the test takes away to make sending fail.
 import os
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -74,10 +75,14 @@ class LanwakeExeTest(unittest.TestCase):
         require_private_network()
         self.listener = WakeListener()
         self.addCleanup(self.listener.close)
+        # What Wine says, for a window that never shows: its loader's and server's errors.
+        self.wine_messages = tempfile.TemporaryFile("w+")
+        self.addCleanup(self.wine_messages.close)
         self.program = subprocess.Popen(["wine", PROGRAM], stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+                                        stderr=self.wine_messages)
         self.addCleanup(self.end_program)
-        self.window = self.wait_for(self.find_window, "the window Form1")
+        self.window = poll(self.find_window, 30, between=self.received) or self.fail(
+            "no sign of the window Form1; Wine said:\n" + self.wine_said())
         self.wait_for(lambda: self.focused_window() == self.window, "the window taking the keys")
 
     def end_program(self):
@@ -88,9 +93,16 @@ class LanwakeExeTest(unittest.TestCase):
     # What the test sees.
 
     def find_window(self):
+        if self.program.poll() is not None:
+            self.fail(f"lanwake.exe ended with {self.program.returncode} before its window"
+                      " showed; Wine said:\n" + self.wine_said())
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Form1$"],
                                capture_output=True, text=True).stdout.split()
         return found[0] if found else None
+
+    def wine_said(self):
+        self.wine_messages.seek(0)
+        return self.wine_messages.read()
 
     @staticmethod
     def focused_window():
