@@ -155,6 +155,7 @@ void TModalBoxWatcher::KeepOpenUntil(std::function<bool()> condition,
                                      std::chrono::milliseconds timeout) {
     keepOpenUntil_ = std::move(condition);
     keepOpenDeadline_ = std::chrono::steady_clock::now() + timeout;
+    seenWhileKeptOpen_.reset();
 }
 
 std::size_t TModalBoxWatcher::OpenBoxCount() {
@@ -182,8 +183,12 @@ QString OwnerOf(const QMessageBox& box) {
 
 } // namespace
 
-bool TModalBoxWatcher::KeepOpen() const {
-    if (!keepOpenUntil_ || keepOpenUntil_()) {
+bool TModalBoxWatcher::KeepOpen() {
+    if (!keepOpenUntil_ || seenWhileKeptOpen_) {
+        return false;
+    }
+    if (keepOpenUntil_()) {
+        seenWhileKeptOpen_ = seenCount_;
         return false;
     }
     if (std::chrono::steady_clock::now() >= keepOpenDeadline_) {

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace testing_support {
@@ -110,12 +111,15 @@ public:
     const std::vector<SeenBox>& Boxes() const { return boxes_; }
     std::size_t SeenCount() const { return seenCount_; }
     std::size_t MostOpenAtOnce() const { return mostOpenAtOnce_; }
+    // How many boxes had been seen when the condition of KeepOpenUntil first held, after
+    // which boxes close again: the boxes a test kept open, without the next tick's.
+    std::optional<std::size_t> SeenWhileKeptOpen() const { return seenWhileKeptOpen_; }
     std::size_t NotClosedByCloser() const { return notClosedByCloser_; }
     static std::size_t OpenBoxCount();
 
 private:
     void Poll();
-    bool KeepOpen() const;
+    bool KeepOpen();
     // Closes box with the closer, or through "OK" when the closer did not close it.
     void Close(QMessageBox& box);
 
@@ -126,6 +130,7 @@ private:
     std::vector<QPointer<QMessageBox>> drawing_; // to be closed once drawn
     std::function<bool()> keepOpenUntil_;
     std::chrono::steady_clock::time_point keepOpenDeadline_;
+    std::optional<std::size_t> seenWhileKeptOpen_;
     std::function<void(QMessageBox&)> onEachBox_;
     std::function<void(QMessageBox&)> close_;
     bool keepRecords_ = true;

@@ -878,7 +878,7 @@ TEST_F(Form1NetworkTest, PBoxLeftOpenDoesNotStopTheTicksNorPileUpBoxes) {
     for (const long long late : Lateness(started, kShortPeriod)) {
         EXPECT_GE(late, 0) << "ticks came faster than the period";
     }
-    EXPECT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes_.SeenWhileKeptOpen(), 1u);
     EXPECT_EQ(boxes_.MostOpenAtOnce(), 1u);
 }
 

@@ -668,7 +668,7 @@ TEST_F(Form1NetworkTest, PBoxLeftOpenDoesNotStopTheTicksNorPileUpBoxes) {
     Click(CheckBox1());
     Click(Button1());
     ASSERT_TRUE(WaitForDatagrams(4, 10s));
-    EXPECT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes_.SeenWhileKeptOpen(), 1u);
     EXPECT_EQ(boxes_.MostOpenAtOnce(), 1u);
 }
 
@@ -775,7 +775,7 @@ TEST_F(Form1FailingSendTest, FailureUnderAnOpenPBoxOpensOneErrorBoxAboveIt) {
     ASSERT_TRUE(WaitUntil([&] { return Sends() >= 5; }, 10s));
     Click(CheckBox1());
 
-    ASSERT_EQ(boxes_.Boxes().size(), 2u);
+    ASSERT_EQ(boxes_.SeenWhileKeptOpen(), 2u);
     EXPECT_EQ(boxes_.Boxes()[0].text, L"p");
     EXPECT_EQ(boxes_.Boxes()[1].text, kNetworkUnreachable);
     const std::vector<HWND> owners{boxes_.Boxes()[0].owner, boxes_.Boxes()[1].owner};
@@ -788,7 +788,7 @@ TEST_F(Form1FailingSendTest, FailingTickShowsOneErrorBoxInPlaceOfThePBoxAndKeeps
     Click(CheckBox1());
     Click(Button1());
     ASSERT_TRUE(WaitUntil([&] { return Sends() >= 4; }, 10s));
-    ASSERT_EQ(boxes_.Boxes().size(), 1u) << "one error box for the failures while it is open";
+    ASSERT_EQ(boxes_.SeenWhileKeptOpen(), 1u) << "one error box for the failures while it is open";
     EXPECT_EQ(boxes_.Boxes()[0].text, kNetworkUnreachable);
     EXPECT_EQ(State(), kRepeatRunning);
 }

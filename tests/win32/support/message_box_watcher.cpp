@@ -68,6 +68,7 @@ void TMessageBoxWatcher::KeepOpenUntil(std::function<bool()> condition,
                                        std::chrono::milliseconds timeout) {
     keepOpenUntil_ = std::move(condition);
     keepOpenDeadline_ = std::chrono::steady_clock::now() + timeout;
+    seenWhileKeptOpen_.reset();
 }
 
 std::vector<HWND> TMessageBoxWatcher::OpenBoxes() {
@@ -108,8 +109,11 @@ void TMessageBoxWatcher::Poll() {
             onEachBox_(box);
         }
     }
-    const bool keepOpen =
-        keepOpenUntil_ && !keepOpenUntil_() && std::chrono::steady_clock::now() < keepOpenDeadline_;
+    if (keepOpenUntil_ && !seenWhileKeptOpen_ && keepOpenUntil_()) {
+        seenWhileKeptOpen_ = boxes_.size();
+    }
+    const bool keepOpen = keepOpenUntil_ && !seenWhileKeptOpen_ &&
+                          std::chrono::steady_clock::now() < keepOpenDeadline_;
     if (keepOpen) {
         return;
     }

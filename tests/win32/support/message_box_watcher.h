@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
 
     const std::vector<SeenBox>& Boxes() const { return boxes_; }
     std::size_t MostOpenAtOnce() const { return mostOpenAtOnce_; }
+    // How many boxes had been seen when the condition of KeepOpenUntil first held, after
+    // which boxes close again: the boxes a test kept open, without the next tick's.
+    std::optional<std::size_t> SeenWhileKeptOpen() const { return seenWhileKeptOpen_; }
     std::size_t NotClosedByKey() const { return notClosedByKey_; }
     // The message boxes of the thread open now.
     static std::vector<HWND> OpenBoxes();
@@ -58,6 +62,7 @@ private:
     std::vector<std::pair<HWND, std::chrono::steady_clock::time_point>> closing_;
     std::function<bool()> keepOpenUntil_;
     std::chrono::steady_clock::time_point keepOpenDeadline_;
+    std::optional<std::size_t> seenWhileKeptOpen_;
     std::function<void(HWND)> onEachBox_;
     UINT closeKey_ = 0;
     bool polling_ = false;
