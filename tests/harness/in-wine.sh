@@ -48,10 +48,6 @@ export WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko, no menu entries in the tester's desktop, no debugger to wait in.
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe,winedbg.exe="
 export HOME=$XDG_RUNTIME_DIR
-# Debian's Wine keeps its servers' sockets in a folder it makes in TMPDIR, names in the
-# prefix's file "wineserver" and never removes: the run's folder holds it, and no copy of
-# the template names the template's.
-export TMPDIR=$LANWAKE_WINE_RUN
 
 make_template() {
     local made=$template.new
@@ -79,9 +75,8 @@ trap 'wineserver --kill 2>/dev/null || true; wineserver --wait 2>/dev/null || tr
 # Wine takes Ctrl+C for the program, which a window ignores: the program runs in the
 # background, so that Ctrl+C ends this shell, and the trap every Wine process.
 trap 'exit 130' INT TERM
-tar -C "$template" --exclude=./wineserver --exclude=./drive_c/windows/system32 \
-    --exclude=./drive_c/windows/syswow64 --exclude=./drive_c/windows/winsxs -cf - . |
-    tar -C "$WINEPREFIX" -xf -
+tar -C "$template" --exclude=./drive_c/windows/system32 --exclude=./drive_c/windows/syswow64 \
+    --exclude=./drive_c/windows/winsxs -cf - . | tar -C "$WINEPREFIX" -xf -
 for folder in system32 syswow64 winsxs; do
     if [ -d "$template/drive_c/windows/$folder" ]; then
         cp -al "$template/drive_c/windows/$folder" "$WINEPREFIX/drive_c/windows/$folder"
