@@ -81,8 +81,7 @@ class LanwakeExeTest(unittest.TestCase):
         self.program = subprocess.Popen(["wine", PROGRAM], stdout=subprocess.DEVNULL,
                                         stderr=self.wine_messages)
         self.addCleanup(self.end_program)
-        self.window = poll(self.find_window, 30, between=self.received) or self.fail(
-            "no sign of the window Form1; Wine said:\n" + self.wine_said())
+        self.window = self.wait_for(self.find_window, "the window Form1")
         self.wait_for(lambda: self.focused_window() == self.window, "the window taking the keys")
 
     def end_program(self):
@@ -124,7 +123,8 @@ class LanwakeExeTest(unittest.TestCase):
         return self.listener.received()
 
     def wait_for(self, find, what, timeout=30.0):
-        return poll(find, timeout, between=self.received) or self.fail("no sign of " + what)
+        return poll(find, timeout, between=self.received) or self.fail(
+            f"no sign of {what}; Wine said:\n{self.wine_said()}")
 
     def wait_for_box(self, text, timeout=10.0):
         return self.wait_for(

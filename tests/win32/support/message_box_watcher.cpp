@@ -84,6 +84,17 @@ void CALLBACK TMessageBoxWatcher::Tick(HWND, UINT, UINT_PTR timer, DWORD) {
     }
 }
 
+bool TMessageBoxWatcher::KeepOpen() {
+    if (!keepOpenUntil_ || seenWhileKeptOpen_) {
+        return false;
+    }
+    if (keepOpenUntil_()) {
+        seenWhileKeptOpen_ = boxes_.size();
+        return false;
+    }
+    return std::chrono::steady_clock::now() < keepOpenDeadline_;
+}
+
 void TMessageBoxWatcher::Poll() {
     if (polling_) {
         return; // closing a box runs the thread's messages
@@ -109,12 +120,7 @@ void TMessageBoxWatcher::Poll() {
             onEachBox_(box);
         }
     }
-    if (keepOpenUntil_ && !seenWhileKeptOpen_ && keepOpenUntil_()) {
-        seenWhileKeptOpen_ = boxes_.size();
-    }
-    const bool keepOpen = keepOpenUntil_ && !seenWhileKeptOpen_ &&
-                          std::chrono::steady_clock::now() < keepOpenDeadline_;
-    if (keepOpen) {
+    if (KeepOpen()) {
         return;
     }
     polling_ = true;

@@ -54,6 +54,7 @@ public:
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR timer, DWORD);
     void Poll();
+    bool KeepOpen();
     void Close(HWND box);
 
     UINT_PTR timer_;
