@@ -1,7 +1,6 @@
 # What the scripts that build and check the Debian packages share (sourced from the
-# project's folder): the Debian release this machine runs, the source as its source package
-# holds it, and fresh Debian systems made with mmdebstrap, so that nothing installed
-# earlier can stand in for a step.
+# project's folder): the source as its source package holds it, and fresh Debian systems,
+# in which nothing installed earlier can stand in for a step.
 
 # The source's files, NUL-separated: those git knows of in a clone, all but build/ in an
 # unpacked source archive.
@@ -65,12 +64,10 @@ deb $archive $suite-updates main
 deb $security $suite-security main"
 }
 
-# build_packages RELEASE ARCH: sbuild in its unshare mode on a fresh buildd system of this
-# machine's architecture builds the source package and the binary packages, with their
-# .buildinfo, into build/package/debian-RELEASE-ARCH; a cross build runs the package's
-# tests under emulation. sbuild's log, which blhc reads, is
-# build/logs/build-package-RELEASE-ARCH.log. The .changes names the changelog's
-# distribution, as Debian's do, not the build system's suite.
+# build_packages RELEASE ARCH: sbuild in its unshare mode, on a fresh buildd system of this
+# machine's architecture, builds the source and binary packages with their .buildinfo into
+# build/package/debian-RELEASE-ARCH (a cross build runs the tests under emulation). The
+# .changes names the changelog's distribution, as Debian's do, not the build system's suite.
 build_packages() {
     local out=build/package/debian-$1-$2 log=build/logs/build-package-$1-$2.log
     local work=${step_scratch:?}/debian-$1 distribution

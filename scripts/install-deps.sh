@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a script needs, when any is missing, with root or sudo:
-#   scripts/install-deps.sh PURPOSE [COMMAND]
-# PURPOSE is one of the lists below (cross-ARCH and desktop-COMPOSITOR for each), COMMAND
-# what the user ran, which messages name. It says in one line what it installs or why it
-# cannot; apt-get's output goes to build/logs/install-deps-PURPOSE.log, shown if it fails.
+#   scripts/install-deps.sh PURPOSE [COMMAND]   (COMMAND: what the user ran, for messages)
+# It says in one line what it installs or why it cannot; apt-get's output goes to
+# build/logs/install-deps-PURPOSE.log, shown if it fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/debian-packaging.bash

@@ -1,7 +1,5 @@
-# The quiet steps that the scripts here run, and the files a run ends with (sourced). Each
-# step's output goes to its own log in build/logs; a step prints one line with its time,
-# or, failing, the end of its log, and the script stops once the steps still running
-# beside it have ended.
+# The quiet steps that the scripts here run (sourced): each step's output goes to its own
+# log in build/logs; a step prints one line with its time, or, failing, the end of its log.
 mkdir -p build/logs
 steps_in_background=()
 
