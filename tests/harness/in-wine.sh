@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine as the tests run it, or a command that drives one from
 # outside (keys, a listener), with Wine's settings in its environment:
-#   tests/harness/in-wine.sh [--dpi N] [--no-route] PROGRAM.exe|COMMAND [ARGUMENT...]
+#   tests/harness/in-wine.sh [--dpi N | --no-route] PROGRAM.exe|COMMAND [ARGUMENT...]
 # In a private network (--no-route: with no route, so that every broadcast fails) and an X
 # server with a window manager (without one, Wine waits 2 s for every window it shows),
 # with a Wine prefix of its own: Wine's server owns the sockets, so every Wine process,
@@ -15,43 +15,46 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 harness=$root/tests/harness
 template=${LANWAKE_WINE_TEMPLATE:-$root/build/wine/prefix}
-usage="usage: $0 [--dpi N] [--no-route] PROGRAM.exe|COMMAND [ARGUMENT...]"
+usage="usage: $0 [--dpi N | --no-route] PROGRAM.exe|COMMAND [ARGUMENT...]"
 
-# Out here the run's prefix goes once the namespaces have ended: Ctrl+C ends all inside.
+# Out here the run's prefix and socket folder go once the namespaces have ended: Ctrl+C
+# ends all inside.
 if [ "${1:-}" != --inside ]; then
     network=()
-    for argument in "$@"; do
-        [ "$argument" = --no-route ] && network=(--no-route)
-        [[ $argument == --* ]] || break
-    done
+    [ "${1:-}" != --no-route ] || network=(--no-route)
     mkdir -p "$(dirname "$template")"
     run=$(mktemp -d "$template.run.XXXXXX")
-    trap 'rm -rf "$run"' EXIT
+    sockets=$(mktemp -d /tmp/wine-XXXXXX)
+    trap 'rm -rf "$run" "$sockets"' EXIT
     trap 'exit 130' INT TERM
     status=0
-    LANWAKE_WINE_RUN=$run "$harness/in-test-network.sh" "${network[@]}" \
+    LANWAKE_WINE_RUN=$run LANWAKE_WINE_SOCKETS=$sockets \
+        "$harness/in-test-network.sh" "${network[@]}" \
         "$harness/with-display.sh" x11 "$0" --inside "$@" || status=$?
     exit "$status"
 fi
 shift
 dpi=96
-while [[ ${1:-} == --* ]]; do
-    case $1 in
-        --dpi) dpi=$2 && shift 2 ;;
-        --no-route) shift ;;
-        *) echo "$usage" >&2; exit 2 ;;
-    esac
-done
-[ $# -gt 0 ] || { echo "$usage" >&2; exit 2; }
+case ${1:-} in
+    --dpi) dpi=${2:?$usage} && shift 2 ;;
+    --no-route) shift ;;
+esac
+if [ $# -eq 0 ] || [[ $1 == --* ]]; then echo "$usage" >&2; exit 2; fi
 
 export WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko, no menu entries in the tester's desktop, no debugger to wait in.
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe,winedbg.exe="
 export HOME=$XDG_RUNTIME_DIR
+# Debian's Wine keeps its server's socket in a folder of /tmp that it names in the prefix's
+# file "wineserver" and never removes: the run's own, which goes with the run. Debian 13's
+# Wine aborts where TMPDIR is set (it frees the string that getenv returned).
+unset TMPDIR
+use_run_sockets() { (umask 0377 && printf %s "${LANWAKE_WINE_SOCKETS#/tmp/}" >"$1/wineserver"); }
 
 make_template() {
     local made=$template.new
     rm -rf "$made"
+    mkdir "$made" && use_run_sockets "$made"
     WINEPREFIX=$made wineboot --init >/dev/null 2>&1
     WINEPREFIX=$made wineserver --wait
     # Desktop, Documents and the like, linked to the run's home that goes with it, become
@@ -75,8 +78,10 @@ trap 'wineserver --kill 2>/dev/null || true; wineserver --wait 2>/dev/null || tr
 # Wine takes Ctrl+C for the program, which a window ignores: the program runs in the
 # background, so that Ctrl+C ends this shell, and the trap every Wine process.
 trap 'exit 130' INT TERM
-tar -C "$template" --exclude=./drive_c/windows/system32 --exclude=./drive_c/windows/syswow64 \
-    --exclude=./drive_c/windows/winsxs -cf - . | tar -C "$WINEPREFIX" -xf -
+use_run_sockets "$WINEPREFIX"
+tar -C "$template" --exclude=./wineserver --exclude=./drive_c/windows/system32 \
+    --exclude=./drive_c/windows/syswow64 --exclude=./drive_c/windows/winsxs -cf - . |
+    tar -C "$WINEPREFIX" -xf -
 for folder in system32 syswow64 winsxs; do
     if [ -d "$template/drive_c/windows/$folder" ]; then
         cp -al "$template/drive_c/windows/$folder" "$WINEPREFIX/drive_c/windows/$folder"

@@ -46,7 +46,8 @@ def wine(*arguments, check=True):
     except subprocess.TimeoutExpired:
         fail(f"wine {' '.join(arguments)} did not end within two minutes")
     if check and result.returncode != 0:
-        fail(f"wine {' '.join(arguments)} ended with {result.returncode}: {result.stderr}")
+        fail(f"wine {' '.join(arguments)} ended with {result.returncode}:\n"
+             f"{result.stdout}{result.stderr}")
     return result
 
 
