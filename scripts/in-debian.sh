@@ -37,6 +37,9 @@ echo "in-debian: a fresh Debian $release ($suite) $arch system in $system"
 step "$name: mmdebstrap" make_debian_system "$suite" "$arch" "$system/root" "" --variant=minbase \
     --include=ca-certificates,git
 cp /etc/resolv.conf "$system/root/etc/resolv.conf"
+# As Debian's installer writes it, which mmdebstrap does not: without it, the host name is
+# looked up in DNS, which waits 10 s in a test's private network (Wine, at every start).
+printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n' "$suite" >"$system/root/etc/hosts"
 
 # As a fresh clone: everything but the build folder.
 mkdir "$system/root/root/lanwake"
