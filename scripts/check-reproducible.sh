@@ -50,12 +50,10 @@ copy="$scratch/another copy/of lanwake"
 )
 compare "the source from a copy in $elsewhere: the same" "$scratch/here.tar" "$scratch/elsewhere.tar"
 
-# field NAME: a field of the .buildinfo, its continuation lines included.
+# field NAME: a field of the .buildinfo, as dpkg reads it: one line for each of its lines.
 field() {
-    awk -v name="$1" '
-        $0 ~ "^" name ":" { found = 1; sub("^" name ": ?", ""); if ($0 != "") print; next }
-        found && /^ / { sub("^ ", ""); print; next }
-        { found = 0 }' "$buildinfo"
+    perl -MDpkg::Control -e '$c = Dpkg::Control->new(type => CTRL_FILE_BUILDINFO);
+        $c->load($ARGV[0]); print $c->{$ARGV[1]}, "\n"' "$buildinfo" "$1"
 }
 build_arch=$(field Build-Architecture)
 host_arch=$(field Architecture | tr ' ' '\n' | grep -vx -e source -e all)
