@@ -1,6 +1,6 @@
 # What the scripts that build and check the Debian packages share (sourced from the
-# project's folder): the source as its source package holds it, and fresh Debian systems,
-# in which nothing installed earlier can stand in for a step.
+# project's folder): the release this machine runs, the source as its source package holds
+# it, and fresh Debian systems, in which nothing installed earlier can stand in for a step.
 
 # The source's files, NUL-separated: those git knows of in a clone, all but build/ in an
 # unpacked source archive.
