@@ -21,6 +21,10 @@ using testing_support::WaitUntil;
 
 constexpr std::size_t kTicks = 10'000;
 constexpr long kMaxGrowthKiB = 2048;
+// The progress watch, not a clock, ends a soak whose ticks stop: how long ten thousand
+// ticks take is the machine's (13 s on a PC, over 300 s in an emulated arm64 system).
+// ctest's timeout ends the test long before this.
+constexpr auto kBeyondCtestTimeout = 1h;
 
 bool MemoryIsMeasurable() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -105,7 +109,7 @@ protected:
         });
         testing_support::StartRepeating(form_);
         const bool finished =
-            WaitUntil([&] { return done() || piledUp || progress.Stalled(); }, 300s);
+            WaitUntil([&] { return done() || piledUp || progress.Stalled(); }, kBeyondCtestTimeout);
         if (!piledUp) {
             testing_support::StopRepeating(form_);
         }
@@ -131,7 +135,7 @@ TEST_P(RepeatSoakSendingTest, EveryTickSendsOneBoxAtMostAndNothingLeaks) {
     boxes.KeepNoRecords();
     if (boxLeftOpen) {
         boxes.KeepOpenUntil([&] { return datagrams.Count() >= kTicks || progress.Stalled(); },
-                            300s);
+                            kBeyondCtestTimeout);
     }
     const std::size_t sockets = testing_support::OpenInternetSocketCount();
     long residentAtWarmUp = -1;
