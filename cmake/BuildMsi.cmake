@@ -3,11 +3,12 @@
 #         -DMSI=FILE -P cmake/BuildMsi.cmake
 # wixl dates the cabinet's files by their times, in local time, the installer by the clock,
 # and names the package by chance: here the files are dated EPOCH (the changelog's last
-# entry), the zone is UTC, wixl runs at that time (faketime), and msibuild names the
-# package by what it holds. msibuild also mends what wixl cannot say, as PuTTY's msifixup
-# does for WiX: wixl writes the action that sets ARPINSTALLLOCATION (the folder the list
-# of installed programs shows) deferred, after InstallFinalize; it becomes an immediate
-# one (51), once the folders are chosen.
+# entry), the zone is UTC, wixl's clock is stopped at that time (faketime; left to run, it
+# dated the installer a second late on a busy machine), and msibuild names the package by
+# what it holds. msibuild also mends what wixl cannot say, as PuTTY's msifixup does for
+# WiX: wixl writes the action that sets ARPINSTALLLOCATION (the folder the list of
+# installed programs shows) deferred, after InstallFinalize; it becomes an immediate one
+# (51), once the folders are chosen.
 set(staging ${MSI}.staging)
 file(REMOVE_RECURSE ${staging})
 file(MAKE_DIRECTORY ${staging})
@@ -31,11 +32,14 @@ else()
 endif()
 execute_process(COMMAND touch --date=@${EPOCH} lanwake.wxs lanwake.ico lanwake.exe
                 WORKING_DIRECTORY ${staging} COMMAND_ERROR_IS_FATAL ANY)
+set(ENV{SOURCE_DATE_EPOCH} ${EPOCH})
+string(TIMESTAMP stopped_clock "%Y-%m-%d %H:%M:%S" UTC)
 # faketime does not nest: a libfaketime that the build runs under (as reprotest's varied
 # build does) is left out of wixl's. Debian 13's fakes the files' times too, by as much as
 # the clock, unless told not to.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_PRELOAD --unset=FAKETIME
-                        --unset=FAKETIME_SHARED NO_FAKE_STAT=1 TZ=UTC faketime @${EPOCH}
+                        --unset=FAKETIME_SHARED NO_FAKE_STAT=1 TZ=UTC
+                        faketime -f "${stopped_clock}"
                         wixl --arch ${ARCH} --define Version=${VERSION} --define Arch=${ARCH}
                         --define ProductCode={${product_code}} --output lanwake.msi lanwake.wxs
                 WORKING_DIRECTORY ${staging} COMMAND_ERROR_IS_FATAL ANY)
