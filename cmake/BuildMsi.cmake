@@ -32,6 +32,7 @@ else()
 endif()
 execute_process(COMMAND touch --date=@${EPOCH} lanwake.wxs lanwake.ico lanwake.exe
                 WORKING_DIRECTORY ${staging} COMMAND_ERROR_IS_FATAL ANY)
+# string(TIMESTAMP) formats SOURCE_DATE_EPOCH, where it is set, in place of the clock.
 set(ENV{SOURCE_DATE_EPOCH} ${EPOCH})
 string(TIMESTAMP stopped_clock "%Y-%m-%d %H:%M:%S" UTC)
 # faketime does not nest: a libfaketime that the build runs under (as reprotest's varied
