@@ -9,14 +9,19 @@ step_log() { echo "build/logs/$(tr -c 'a-zA-Z0-9\n' - <<<"$1").log"; }
 list_checksums() { find "$1" -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum; }
 
 # step TITLE COMMAND...: a program or a function; run apart, so that set -e holds in it,
-# with a scratch folder in $step_scratch that goes when it ends, failing or not.
+# with a scratch folder in $step_scratch that goes when it ends, failing or not. It runs as
+# a process group of its own, which steps_stop ends whole.
 step() {
     local title=$1 log started=$SECONDS status=0
     shift
     log=$(step_log "$title")
     step_scratch=$(mktemp -d)
-    ("$@") >"$log" 2>&1 &
-    wait $! || status=$?
+    set -m
+    ("$@") </dev/null >"$log" 2>&1 &
+    set +m
+    step_group=$!
+    wait "$step_group" || status=$?
+    step_group=
     rm -rf "$step_scratch"
     if [ "$status" -eq 0 ]; then
         printf '  ok      %-48s %4d s\n' "$title" $((SECONDS - started))
@@ -32,7 +37,7 @@ step() {
 # nothing from the steps that keep time.
 step_beside() {
     printf '  start   %s\n' "$1"
-    (renice -n 10 -p "$BASHPID" >/dev/null; step "$@") &
+    (steps_stop_on_signals && renice -n 10 -p "$BASHPID" >/dev/null && step "$@") &
     steps_in_background+=($!)
 }
 
@@ -42,4 +47,26 @@ steps_wait() {
     steps_in_background=()
     return "$failed"
 }
+
+# Stopped (Ctrl+C, kill): the steps beside and the step running end, and their scratch
+# folders go. A step is interrupted as Ctrl+C interrupts a command (piuparts cleans its
+# system up on that signal alone), and killed if it has not ended 30 s later.
+steps_stop() {
+    trap '' INT TERM
+    kill "${steps_in_background[@]}" 2>/dev/null || true
+    if [ -n "${step_group:-}" ]; then
+        kill -INT -- "-$step_group" 2>/dev/null || true
+        for _ in $(seq 300); do
+            kill -0 -- "-$step_group" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL -- "-$step_group" 2>/dev/null || true
+        rm -rf "$step_scratch"
+    fi
+    wait
+    steps_in_background=()
+    exit "$1"
+}
+steps_stop_on_signals() { trap 'steps_stop 130' INT && trap 'steps_stop 143' TERM; }
+steps_stop_on_signals
 trap 'steps_wait || true' EXIT
