@@ -1,5 +1,11 @@
 # The quiet steps that the scripts here run (sourced): each step's output goes to its own
 # log in build/logs; a step prints one line with its time, or, failing, the end of its log.
+
+# A script started in the background (&) ignores SIGINT, and so would all that it starts:
+# piuparts could not be interrupted (see steps_stop). It starts again with SIGINT's default.
+if (($(sed -n 's/^SigIgn:\t/0x/p' /proc/$$/status) & 2)); then
+    exec env --default-signal=INT "$BASH" "scripts/${0##*/}" "$@"
+fi
 mkdir -p build/logs
 steps_in_background=()
 
