@@ -12,7 +12,8 @@ source scripts/debian-packaging.bash
 svg_plugins=qt6-svg-plugins labwc=(labwc)
 [ "$this_debian_release" != 12 ] || { svg_plugins=libqt6svg6; labwc=(); }
 # Building takes debian/control's Build-Depends (apt-get build-dep; GoogleTest for the
-# tests alone); running, the plugins that draw its icons and speak Wayland.
+# tests alone), a cross build those of the other architecture; running, the plugins that
+# draw its icons and speak Wayland.
 run=("$svg_plugins" qt6-wayland)
 emulation=(qemu-user-static arch-test)
 windows=(
@@ -40,9 +41,11 @@ case $purpose in
         foreign=s390x ;;
     cross-arm64 | cross-armhf | cross-riscv64)
         foreign=${purpose#cross-}
+        build_dep=(--host-architecture="$foreign")
         packages=(crossbuild-essential-"$foreign" "${emulation[@]}")
-        for name in qt6-base-dev qt6-base-private-dev libgl-dev libxcb1-dev libgtest-dev pkgconf \
-            "${run[@]}"; do packages+=("$name:$foreign"); done ;;
+        for name in qt6-base-private-dev libxcb1-dev pkgconf "${run[@]}"; do
+            packages+=("$name:$foreign")
+        done ;;
     windows) packages=("${windows[@]}") ;;
     windows-package) packages=("${windows[@]}" osslsigncode openssl reprotest
         diffoscope-minimal locales) ;;
