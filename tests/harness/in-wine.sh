@@ -65,12 +65,18 @@ make_template() {
             rm "$link" && mkdir "$link"
         fi
     done
+    printf %s "$wine_packages" >"$made/wine-packages"
+    rm -rf "$template"
     mv "$made" "$template"
 }
-(
-    flock 9
-    [ -d "$template" ] || make_template
-) 9>"$template.lock"
+# Made again when Wine's packages change: one made before wine32 was installed fails every
+# 32-bit program. A run copies it under a shared lock, so that none copies one being made.
+wine_packages=$(dpkg-query -W -f '${db:Status-Abbrev} ${Package}:${Architecture} ${Version}\n' \
+    'libwine*' 'wine*' 2>/dev/null || true)
+exec 9>"$template.lock"
+flock 9
+[ "$(cat "$template/wine-packages" 2>/dev/null)" = "$wine_packages" ] || make_template
+flock --shared 9
 
 export WINEPREFIX=$LANWAKE_WINE_RUN/prefix
 mkdir "$WINEPREFIX"
@@ -87,6 +93,7 @@ for folder in system32 syswow64 winsxs; do
         cp -al "$template/drive_c/windows/$folder" "$WINEPREFIX/drive_c/windows/$folder"
     fi
 done
+exec 9>&-
 if [ "$dpi" != 96 ]; then
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
 fi
