@@ -21,6 +21,11 @@ windows=(
     wine64 xvfb openbox x11-utils xdotool python3 python3-pefile python3-pyelftools iproute2
     util-linux procps wixl msitools faketime dpkg-dev
 )
+# On a PC, Wine runs 32-bit Windows programs with its i386 half.
+windows_foreign=''
+if [ "$(dpkg --print-architecture)" = amd64 ]; then
+    windows+=(wine32:i386) windows_foreign=i386
+fi
 purpose=${1:-}
 foreign='' build_dep=()
 case $purpose in
@@ -46,9 +51,9 @@ case $purpose in
         for name in qt6-base-private-dev libxcb1-dev pkgconf "${run[@]}"; do
             packages+=("$name:$foreign")
         done ;;
-    windows) packages=("${windows[@]}") ;;
+    windows) packages=("${windows[@]}") foreign=$windows_foreign ;;
     windows-package) packages=("${windows[@]}" osslsigncode openssl reprotest
-        diffoscope-minimal locales) ;;
+        diffoscope-minimal locales) foreign=$windows_foreign ;;
     container) packages=(mmdebstrap bubblewrap arch-test) ;;
     desktop-labwc | desktop-weston | desktop-mutter | desktop-kwin)
         packages=("${run[@]}" xvfb xdotool dbus python3 iproute2 util-linux "${purpose#desktop-}")
