@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <csignal>
+#include <cstring>
 #include <mutex>
 #include <string>
+
+#include <unistd.h>
 
 namespace testing_support {
 namespace {
@@ -41,6 +46,30 @@ void CheckQtMessage(QtMsgType type, const QMessageLogContext& context, const QSt
     }
 }
 
+// A test ended by Ctrl+C or kill runs no destructor, and would leave its runtime folder
+// behind; the handler removes it (empty: the offscreen platform puts nothing in it) with
+// what a signal handler may call, then ends the process as the signal would have.
+std::array<char, 4096> g_runtimeFolder{};
+
+extern "C" void RemoveRuntimeFolderAndEnd(int signal) {
+    ::rmdir(g_runtimeFolder.data());
+    std::raise(signal);
+}
+
+void RemoveOnTermination(const std::filesystem::path& folder) {
+    std::strncpy(g_runtimeFolder.data(), folder.c_str(), g_runtimeFolder.size() - 1);
+    struct sigaction removing {};
+    removing.sa_handler = RemoveRuntimeFolderAndEnd;
+    removing.sa_flags = SA_RESETHAND;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction current {};
+        // A signal that this process was told to ignore stays ignored.
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+            ::sigaction(signal, &removing, nullptr);
+        }
+    }
+}
+
 } // namespace
 
 void PrepareQtTestProcess() {
@@ -50,6 +79,7 @@ void PrepareQtTestProcess() {
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         static const TTemporaryFolder runtime("lanwake-test-runtime");
         qputenv("XDG_RUNTIME_DIR", runtime.Path().c_str());
+        RemoveOnTermination(runtime.Path());
     }
     g_qtHandler = qInstallMessageHandler(CheckQtMessage);
 }
