@@ -2,7 +2,8 @@
 # log in build/logs; a step prints one line with its time, or, failing, the end of its log.
 
 # A script started in the background (&) ignores SIGINT, and so would all that it starts:
-# piuparts could not be interrupted (see steps_stop). It starts again with SIGINT's default.
+# piuparts could not be interrupted (see steps_stop). It starts again with SIGINT's default,
+# from the project's folder, where every script that sources this has gone.
 if (($(sed -n 's/^SigIgn:\t/0x/p' /proc/$$/status) & 2)); then
     exec env --default-signal=INT "$BASH" "scripts/${0##*/}" "$@"
 fi
