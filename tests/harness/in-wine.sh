@@ -110,8 +110,15 @@ is_32_bit_program() {
     [ -f "$1" ] && header=$(od -An -tu4 -j60 -N4 "$1") || return 1
     [ "$(od -An -tx2 -j$((header + 4)) -N2 "$1" | tr -d ' ')" = 014c ]
 }
+# When it does not, what Wine said is in the test's log (LastTest.log for a skipped test).
 runs_32_bit_programs() {
-    [[ $(wine 'C:\windows\syswow64\cmd.exe' /c echo 32-bit 2>/dev/null) == 32-bit* ]]
+    local said status=0
+    said=$(wine 'C:\windows\syswow64\cmd.exe' /c echo 32-bit 2>"$LANWAKE_WINE_RUN/probe.err") ||
+        status=$?
+    [[ $said == 32-bit* ]] && return 0
+    echo "in-wine: Wine's 32-bit cmd.exe, asked to echo \"32-bit\", ended with $status and" \
+        "printed \"$said\"; on stderr: $(cat "$LANWAKE_WINE_RUN/probe.err")" >&2
+    return 1
 }
 
 for argument in "$@"; do
