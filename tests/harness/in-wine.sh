@@ -110,15 +110,23 @@ is_32_bit_program() {
     [ -f "$1" ] && header=$(od -An -tu4 -j60 -N4 "$1") || return 1
     [ "$(od -An -tx2 -j$((header + 4)) -N2 "$1" | tr -d ' ')" = 014c ]
 }
-# When it does not, what Wine said is in the test's log (LastTest.log for a skipped test).
+# Asked once a run. When it does not, what Wine said is in the test's log (LastTest.log for a
+# skipped test).
+LANWAKE_WINE_RUNS_32_BIT=''
 runs_32_bit_programs() {
-    local said status=0
-    said=$(wine 'C:\windows\syswow64\cmd.exe' /c echo 32-bit 2>"$LANWAKE_WINE_RUN/probe.err") ||
-        status=$?
-    [[ $said == 32-bit* ]] && return 0
-    echo "in-wine: Wine's 32-bit cmd.exe, asked to echo \"32-bit\", ended with $status and" \
-        "printed \"$said\"; on stderr: $(cat "$LANWAKE_WINE_RUN/probe.err")" >&2
-    return 1
+    if [ -z "$LANWAKE_WINE_RUNS_32_BIT" ]; then
+        local said status=0
+        said=$(wine 'C:\windows\syswow64\cmd.exe' /c echo 32-bit 2>"$LANWAKE_WINE_RUN/probe.err") ||
+            status=$?
+        LANWAKE_WINE_RUNS_32_BIT=no
+        if [[ $said == 32-bit* ]]; then
+            LANWAKE_WINE_RUNS_32_BIT=yes
+        else
+            echo "in-wine: Wine's 32-bit cmd.exe, asked to echo \"32-bit\", ended with $status" \
+                "and printed \"$said\"; on stderr: $(cat "$LANWAKE_WINE_RUN/probe.err")" >&2
+        fi
+    fi
+    [ "$LANWAKE_WINE_RUNS_32_BIT" = yes ]
 }
 
 for argument in "$@"; do
@@ -131,7 +139,7 @@ done
 launch=(wine)
 if [[ $1 != *.[eE][xX][eE] ]]; then
     launch=()
-    LANWAKE_WINE_RUNS_32_BIT=$(runs_32_bit_programs && echo yes || echo no)
+    runs_32_bit_programs || true
     export LANWAKE_WINE_RUNS_32_BIT
 fi
 status=0
