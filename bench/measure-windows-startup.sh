@@ -3,7 +3,7 @@
 # the same standard controls, built the same way (bench/win32/floor_window.cpp): the
 # medians of interleaved starts (21, or as many as given) of the 64-bit programs, from
 # the start to the mapping of the window and the resident memory of the program's process
-# once it is up, with one Wine server kept running for all of them, under tests/harness/in-wine.sh.
+# once it is up, under tests/harness/in-wine.sh, whose one Wine server serves all of them.
 # Also the size of lanwake.exe, stripped as a release ships it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,7 +26,6 @@ for program in build/windows-x64/bench/floor_window.exe build/windows-x64/app/wi
     chmod +x "$work/$name"
 done
 
-# shellcheck disable=SC2016 # expanded by the shell inside
-tests/harness/in-wine.sh bash -c 'wineserver --persistent && "$@"; status=$?; wineserver --kill; exit $status' \
-    measure build/bench/bench/startup_measure "${1:-21}" "$work/floor_window" "$work/lanwake"
+tests/harness/in-wine.sh build/bench/bench/startup_measure "${1:-21}" "$work/floor_window" \
+    "$work/lanwake"
 echo "lanwake.exe, stripped: $(stat -c %s "$work/lanwake.exe") bytes (goal: under 1 MB)"

@@ -94,6 +94,10 @@ for folder in system32 syswow64 winsxs; do
     fi
 done
 exec 9>&-
+# One server for the whole run: a server that ends with each command can take the next
+# command's connection as it goes ("wine client error:0: recvmsg: Connection reset by
+# peer"). Its services keep the stderr of the command that started them, here the run's.
+wineserver --persistent
 if [ "$dpi" != 96 ]; then
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
 fi
@@ -116,14 +120,13 @@ LANWAKE_WINE_RUNS_32_BIT=''
 runs_32_bit_programs() {
     if [ -z "$LANWAKE_WINE_RUNS_32_BIT" ]; then
         local said status=0
-        said=$(wine 'C:\windows\syswow64\cmd.exe' /c echo 32-bit 2>"$LANWAKE_WINE_RUN/probe.err") ||
-            status=$?
+        said=$(wine 'C:\windows\syswow64\cmd.exe' /c echo 32-bit) || status=$?
         LANWAKE_WINE_RUNS_32_BIT=no
         if [[ $said == 32-bit* ]]; then
             LANWAKE_WINE_RUNS_32_BIT=yes
         else
             echo "in-wine: Wine's 32-bit cmd.exe, asked to echo \"32-bit\", ended with $status" \
-                "and printed \"$said\"; on stderr: $(cat "$LANWAKE_WINE_RUN/probe.err")" >&2
+                "and printed \"$said\" (Wine's messages, if any, are above)" >&2
         fi
     fi
     [ "$LANWAKE_WINE_RUNS_32_BIT" = yes ]

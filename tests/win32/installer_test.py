@@ -40,14 +40,15 @@ def fail(message):
 
 
 def wine(*arguments, check=True):
+    """Wine's messages go to the test's output: the services a command starts keep its
+    stderr open as long as the server runs."""
     try:
-        result = subprocess.run(["wine", *arguments], capture_output=True, text=True,
+        result = subprocess.run(["wine", *arguments], stdout=subprocess.PIPE, text=True,
                                 timeout=120)
     except subprocess.TimeoutExpired:
         fail(f"wine {' '.join(arguments)} did not end within two minutes")
     if check and result.returncode != 0:
-        fail(f"wine {' '.join(arguments)} ended with {result.returncode}:\n"
-             f"{result.stdout}{result.stderr}")
+        fail(f"wine {' '.join(arguments)} ended with {result.returncode}:\n{result.stdout}")
     return result
 
 
@@ -89,8 +90,11 @@ def squished(guid):
 
 
 def flush_registry():
-    """Lets every Wine process end, so that the server writes the registry to its files."""
-    subprocess.run(["wineserver", "--wait"], check=True)
+    """Ends every Wine process, and the server, which then writes the registry to its
+    files; the server starts again for the rest of the run, as tests/harness/in-wine.sh
+    started it."""
+    for option in ("--kill", "--wait", "--persistent"):
+        subprocess.run(["wineserver", option], check=True)
 
 
 def registry_text():
@@ -167,8 +171,7 @@ def send_from_the_start_menu_entry(entry):
     if packets[0] != packet_for("00-1b-21-3a-4f-5c"):
         fail(f"the installed lanwake sent {packets[0].hex()}")
     subprocess.run(["xdotool", "key", "alt+F4"], check=True)
-    # The upgrade replaces lanwake.exe, which must have ended by then: every Wine process
-    # of the run ends once the window has gone.
+    # The upgrade replaces lanwake.exe, which must have ended by then.
     poll(lambda: not find_window(), 30) or fail("lanwake's window stayed after Alt+F4")
     flush_registry()
     print("the installed lanwake, started from its Start-menu entry, sent the packet")
