@@ -26,6 +26,7 @@ stop() {
         kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
     done
     rm -rf "$runtime"
+    [ -z "${display_lock_file:-}" ] || rm -f "$display_lock_file" 2>/dev/null || true
 }
 trap stop EXIT
 export XDG_RUNTIME_DIR=$runtime
@@ -46,14 +47,19 @@ await() {
 
 # A display number no other X server here has: each listens in its own network namespace,
 # but Xvfb writes its compiled keymap to a file named by the number and removes it, so two
-# of one number fail each other ("Failed to compile keymap"). A lock held open keeps it.
+# of one number fail each other ("Failed to compile keymap"). A lock held open keeps it;
+# its file goes at the end, so a lock taken on a file that is no longer there keeps nothing.
 take_display_number() {
     local lock
     for display_number in $(seq 10 999); do
         lock=/tmp/.lanwake-display-$display_number.lock
         : 2>/dev/null >>"$lock" || true
         exec {display_lock}<"$lock" || continue
-        flock --nonblock "$display_lock" && return 0
+        if flock --nonblock "$display_lock" &&
+            [ "$(stat -c %i "$lock")" = "$(stat -L -c %i "/dev/fd/$display_lock")" ]; then
+            display_lock_file=$lock
+            return 0
+        fi
         exec {display_lock}<&-
     done 2>/dev/null
     echo "with-display: no display number is free" >&2
