@@ -55,11 +55,11 @@ steps_wait() {
     return "$failed"
 }
 
-# Stopped (Ctrl+C, kill): the steps beside and the step running end, and their scratch
+# Stopped (Ctrl+C, kill, its terminal closed): the steps beside and the step running end, and their scratch
 # folders go. A step is interrupted as Ctrl+C interrupts a command (piuparts cleans its
 # system up on that signal alone), and killed if it has not ended 30 s later.
 steps_stop() {
-    trap '' INT TERM
+    trap '' INT TERM HUP
     kill "${steps_in_background[@]}" 2>/dev/null || true
     if [ -n "${step_group:-}" ]; then
         kill -INT -- "-$step_group" 2>/dev/null || true
@@ -74,6 +74,8 @@ steps_stop() {
     steps_in_background=()
     exit "$1"
 }
-steps_stop_on_signals() { trap 'steps_stop 130' INT && trap 'steps_stop 143' TERM; }
+steps_stop_on_signals() {
+    trap 'steps_stop 130' INT && trap 'steps_stop 143' TERM && trap 'steps_stop 129' HUP
+}
 steps_stop_on_signals
 trap 'steps_wait || true' EXIT

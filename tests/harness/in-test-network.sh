@@ -12,7 +12,14 @@ if [ "${1:-}" = --no-route ]; then
     route=true
     shift
 fi
-inner="ip link set lo up && $route && \"\$@\"; exit \$?"
+# A hang-up (the terminal closed) would end unshare first, which kills all inside before it
+# cleans up: unshare ignores it, and the command, unless it was started to ignore it, not.
+hangup=''
+if ! (($(sed -n 's/^SigIgn:\t/0x/p' /proc/$$/status) & 1)); then
+    trap '' HUP
+    hangup='env --default-signal=HUP'
+fi
+inner="ip link set lo up && $route && $hangup \"\$@\"; exit \$?"
 user=()
 [ "$(id -u)" -eq 0 ] || user=(--map-root-user)
 

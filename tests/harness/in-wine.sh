@@ -26,7 +26,7 @@ if [ "${1:-}" != --inside ]; then
     run=$(mktemp -d "$template.run.XXXXXX")
     sockets=$(mktemp -d /tmp/wine-XXXXXX)
     trap 'rm -rf "$run" "$sockets"' EXIT
-    trap 'exit 130' INT TERM
+    trap 'exit 130' INT TERM HUP
     status=0
     LANWAKE_WINE_RUN=$run LANWAKE_WINE_SOCKETS=$sockets \
         "$harness/in-test-network.sh" "${network[@]}" \
@@ -83,7 +83,7 @@ mkdir "$WINEPREFIX"
 trap 'wineserver --kill 2>/dev/null || true; wineserver --wait 2>/dev/null || true' EXIT
 # Wine takes Ctrl+C for the program, which a window ignores: the program runs in the
 # background, so that Ctrl+C ends this shell, and the trap every Wine process.
-trap 'exit 130' INT TERM
+trap 'exit 130' INT TERM HUP
 use_run_sockets "$WINEPREFIX"
 tar -C "$template" --exclude=./wineserver --exclude=./drive_c/windows/system32 \
     --exclude=./drive_c/windows/syswow64 --exclude=./drive_c/windows/winsxs -cf - . |
