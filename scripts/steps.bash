@@ -55,9 +55,10 @@ steps_wait() {
     return "$failed"
 }
 
-# Stopped (Ctrl+C, kill, its terminal closed): the steps beside and the step running end, and their scratch
-# folders go. A step is interrupted as Ctrl+C interrupts a command (piuparts cleans its
-# system up on that signal alone), and killed if it has not ended 30 s later.
+# Stopped (Ctrl+C, kill, its terminal closed): the steps beside and the step running end,
+# and their scratch folders go. A step is interrupted as Ctrl+C interrupts a command
+# (piuparts cleans its system up on that signal alone), and killed if it has not ended 30 s
+# later.
 steps_stop() {
     trap '' INT TERM HUP
     kill "${steps_in_background[@]}" 2>/dev/null || true

@@ -13,7 +13,8 @@ if [ "${1:-}" = --no-route ]; then
     shift
 fi
 # A hang-up (the terminal closed) would end unshare first, which kills all inside before it
-# cleans up: unshare ignores it, and the command, unless it was started to ignore it, not.
+# cleans up: so unshare ignores it, and the command gets it, unless it was started under
+# nohup.
 hangup=''
 if ! (($(sed -n 's/^SigIgn:\t/0x/p' /proc/$$/status) & 1)); then
     trap '' HUP
