@@ -18,7 +18,7 @@ run=("$svg_plugins" qt6-wayland)
 emulation=(qemu-user-static arch-test)
 windows=(
     cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest wine
-    wine64 xvfb openbox x11-utils xdotool python3 python3-pefile python3-pyelftools iproute2
+    wine64 xvfb openbox wmctrl xdotool python3 python3-pefile python3-pyelftools iproute2
     util-linux procps wixl msitools faketime dpkg-dev
 )
 # On a PC, Wine runs 32-bit Windows programs with its i386 half.

@@ -3,8 +3,7 @@
 # outside (keys, a listener), with Wine's settings in its environment:
 #   tests/harness/in-wine.sh [--dpi N | --no-route] PROGRAM.exe|COMMAND [ARGUMENT...]
 # In a private network (--no-route: with no route, so that every broadcast fails) and an X
-# server with a window manager (without one, Wine waits 2 s for every window it shows),
-# with a Wine prefix of its own: Wine's server owns the sockets, so every Wine process,
+# server with a window manager, with a Wine prefix of its own: Wine's server owns the sockets, so every Wine process,
 # that server first, starts in there and ends with the run, Ctrl+C included. A 32-bit
 # program that this Wine cannot run ends the run with 125, which ctest counts skipped:
 # Wine 8 without wine32 fails in its WoW64 mode and ends with 0 as if the program had
@@ -21,24 +20,25 @@ usage="usage: $0 [--dpi N | --no-route] PROGRAM.exe|COMMAND [ARGUMENT...]"
 # ends all inside.
 if [ "${1:-}" != --inside ]; then
     network=()
-    [ "${1:-}" != --no-route ] || network=(--no-route)
+    if [ "${1:-}" = --no-route ]; then
+        network=(--no-route)
+        shift
+    fi
     mkdir -p "$(dirname "$template")"
     run=$(mktemp -d "$template.run.XXXXXX")
     sockets=$(mktemp -d /tmp/wine-XXXXXX)
     trap 'rm -rf "$run" "$sockets"' EXIT
     trap 'exit 130' INT TERM HUP
-    status=0
-    LANWAKE_WINE_RUN=$run LANWAKE_WINE_SOCKETS=$sockets \
-        "$harness/in-test-network.sh" "${network[@]}" \
-        "$harness/with-display.sh" x11 "$0" --inside "$@" || status=$?
-    exit "$status"
+    LANWAKE_WINE_RUN=$run LANWAKE_WINE_SOCKETS=$sockets "$harness/in-test-network.sh" \
+        "${network[@]}" "$harness/with-display.sh" x11 --window-manager "$0" --inside "$@"
+    exit 0
 fi
 shift
 dpi=96
-case ${1:-} in
-    --dpi) dpi=${2:?$usage} && shift 2 ;;
-    --no-route) shift ;;
-esac
+if [ "${1:-}" = --dpi ]; then
+    dpi=${2:?$usage}
+    shift 2
+fi
 if [ $# -eq 0 ] || [[ $1 == --* ]]; then echo "$usage" >&2; exit 2; fi
 
 export WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all}
@@ -102,12 +102,6 @@ if [ "$dpi" != 96 ]; then
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
 fi
 
-openbox --sm-disable >/dev/null 2>&1 &
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    sleep 0.05
-done
-
 # The machine field of the PE header is i386's.
 is_32_bit_program() {
     local header
@@ -145,7 +139,5 @@ if [[ $1 != *.[eE][xX][eE] ]]; then
     runs_32_bit_programs || true
     export LANWAKE_WINE_RUNS_32_BIT
 fi
-status=0
 "${launch[@]}" "$@" &
-wait $! || status=$?
-exit "$status"
+wait $!
