@@ -26,9 +26,11 @@ esac
 
 runtime=$(mktemp -d)
 servers=()
+# How a server ends is not the command's status: openbox, say, fails once its X server has
+# gone.
 stop() {
     for server in "${servers[@]}"; do
-        kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+        if kill "$server" 2>/dev/null; then wait "$server" 2>/dev/null || true; fi
     done
     rm -rf "$runtime"
     [ -z "${display_lock_file:-}" ] || rm -f "$display_lock_file" 2>/dev/null || true
