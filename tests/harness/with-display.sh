@@ -88,7 +88,9 @@ if [[ $kinds == *x11* ]]; then
         printf 'Xft.dpi:\t%s\n' "$dpi" | xrdb -nocpp -merge
     fi
     if [ -n "$window_manager" ]; then
-        openbox --sm-disable 8<&- >"$runtime/openbox.log" 2>&1 &
+        # With a home of its own: none of the user's settings, nothing written in the user's.
+        HOME=$runtime XDG_CONFIG_HOME=$runtime/config XDG_CACHE_HOME=$runtime/cache \
+            openbox --sm-disable 8<&- >"$runtime/openbox.log" 2>&1 &
         servers+=($!)
         await openbox wmctrl -m
     fi
