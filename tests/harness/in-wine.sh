@@ -3,13 +3,13 @@
 # outside (keys, a listener), with Wine's settings in its environment:
 #   tests/harness/in-wine.sh [--dpi N | --no-route] PROGRAM.exe|COMMAND [ARGUMENT...]
 # In a private network (--no-route: with no route, so that every broadcast fails) and an X
-# server with a window manager, with a Wine prefix of its own: Wine's server owns the sockets, so every Wine process,
-# that server first, starts in there and ends with the run, Ctrl+C included. A 32-bit
-# program that this Wine cannot run ends the run with 125, which ctest counts skipped:
-# Wine 8 without wine32 fails in its WoW64 mode and ends with 0 as if the program had
-# passed. A command finds in LANWAKE_WINE_RUNS_32_BIT whether it can (yes or no).
-# The prefix copies one made once in build/wine/prefix (LANWAKE_WINE_TEMPLATE), its
-# Windows folder linked, not copied. WINEDEBUG turns Wine's messages on.
+# server with a window manager, with a Wine prefix of its own: Wine's server owns the
+# sockets, so every Wine process, that server first, starts in there and ends with the
+# run, Ctrl+C included. A 32-bit program that this Wine cannot run ends the run with 125,
+# which ctest counts skipped: Wine 8 without wine32 fails in its WoW64 mode and ends with 0
+# as if the program had passed. A command finds in LANWAKE_WINE_RUNS_32_BIT whether it can
+# (yes or no). The prefix copies one made once in build/wine/prefix (LANWAKE_WINE_TEMPLATE),
+# its Windows folder linked, not copied. WINEDEBUG turns Wine's messages on.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 harness=$root/tests/harness

@@ -40,7 +40,7 @@ export XDG_RUNTIME_DIR=$runtime
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 # await NAME TEST...: up to 60 s (under emulation too) for NAME, the server started last,
-# to be ready, as TEST tells.
+# to be ready, as TEST tells; else what it wrote, in NAME.log.
 await() {
     local name=$1
     shift
@@ -49,7 +49,7 @@ await() {
         kill -0 "${servers[-1]}" 2>/dev/null || break
         sleep 0.1
     done
-    echo "with-display: the $name server did not start:" >&2
+    echo "with-display: $name did not start:" >&2
     cat "$runtime/$name.log" >&2
     exit 1
 }
@@ -79,16 +79,16 @@ if [[ $kinds == *x11* ]]; then
     take_display_number
     # An abstract socket only, which belongs to the network namespace; no X lock file.
     Xvfb ":$display_number" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -nolisten unix \
-        -nolock -noreset 3>"$runtime/display" 8<&- >"$runtime/x11.log" 2>&1 &
+        -nolock -noreset 3>"$runtime/display" 8<&- >"$runtime/Xvfb.log" 2>&1 &
     servers+=($!)
-    await x11 test -s "$runtime/display"
+    await Xvfb test -s "$runtime/display"
     DISPLAY=":$(cat "$runtime/display")"
     export DISPLAY
     if [ -n "$dpi" ]; then
         printf 'Xft.dpi:\t%s\n' "$dpi" | xrdb -nocpp -merge
     fi
     if [ -n "$window_manager" ]; then
-        # With a home of its own: none of the user's settings, nothing written in the user's.
+        # With a home of its own: none of the user's settings, nothing written in theirs.
         HOME=$runtime XDG_CONFIG_HOME=$runtime/config XDG_CACHE_HOME=$runtime/cache \
             openbox --sm-disable 8<&- >"$runtime/openbox.log" 2>&1 &
         servers+=($!)
@@ -98,9 +98,9 @@ if [[ $kinds == *x11* ]]; then
 fi
 if [[ $kinds == *wayland* ]]; then
     weston --backend=headless-backend.so --socket=wayland-test --width=1280 --height=1024 \
-        --idle-time=0 8<&- >"$runtime/wayland.log" 2>&1 &
+        --idle-time=0 8<&- >"$runtime/weston.log" 2>&1 &
     servers+=($!)
-    await wayland test -S "$runtime/wayland-test"
+    await weston test -S "$runtime/wayland-test"
     export WAYLAND_DISPLAY=wayland-test
     [ "$kinds" = wayland ] && export QT_QPA_PLATFORM=wayland
     # The headless backend has no seat, and Qt 6.4's own Wayland input method then reads a
